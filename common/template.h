@@ -1,0 +1,42 @@
+// Custom header templates: `@` variables placed left, centred or right on the
+// room their token takes in the line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace common {
+
+/// Width of every header line.
+inline constexpr std::size_t kHeaderLineWidth = 78;
+/// Most lines a template (and so a header block) may have.
+inline constexpr int kMaxTemplateLines = 15;
+
+/// The values of one area, each a text, in the order names are tried.
+struct TemplateContext {
+  std::string faName;  ///< @FANAME@
+  std::string fa;      ///< @FA@
+  std::string mavik;   ///< @MAVIK@
+  std::string cnt;     ///< @CNT@
+  std::string bytc;    ///< @BYTC@
+  std::string byt;     ///< @BYT@
+  std::string bbs;     ///< @BBS@
+  std::string dtl;     ///< @DTL@
+  std::string dt;      ///< @DT@
+  std::string tmm;     ///< @TMM@
+  std::string tm;      ///< @TM@
+  std::string lv;      ///< @LV@
+  std::string sysop;   ///< @SYSOP@
+};
+
+/// Expands one template line (as read, with its newline if it had one) into a
+/// header line of exactly 78 characters.
+std::string EvaluateTemplateLine(std::string_view templateLine, const TemplateContext& context);
+
+/// Digits with a comma before each group of three from the right: 13,471,413.
+std::string WithThousandsCommas(std::string_view digits);
+
+/// True when the line holds @MAVIK@ in any of its four spellings.
+bool HasTitleVariable(std::string_view line);
+
+}  // namespace common

@@ -1,0 +1,68 @@
+// Files and directories as DOS sees them: existence, directory search, rename,
+// delete and free space. Every call is a break check.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_path.h"
+
+namespace platform {
+
+/// A calendar date as DOS keeps it (four-digit year, month 1-12, day 1-31).
+struct DosDate {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+};
+
+/// The result of a directory search for a normal file.
+struct FoundFile {
+  std::string name;            ///< the name as it is on disk
+  std::uint64_t sizeBytes = 0;
+  DosDate date;                ///< last-write date, local time
+};
+
+/// Outcome of a call that changes the file system; `error` holds the host's
+/// reason (strerror) when it failed.
+struct FsResult {
+  bool ok = true;
+  std::string error;
+};
+
+/// True when the DOS path names an existing file (of any kind but a directory).
+bool FileExists(std::string_view dosPath);
+/// True when the DOS path names an existing directory.
+bool DirectoryExists(std::string_view dosPath);
+
+/// First regular file matching the last component of the DOS path (`*` and
+/// `?` wildcards, case-insensitive; an exact name match wins, else the first
+/// match in byte order of names). Directory listings are cached for the run.
+std::optional<FoundFile> FindFirstNormal(std::string_view dosPattern);
+
+/// The same for a host directory and a name pattern, for callers that have
+/// resolved the directory once and look up many names in it.
+std::optional<FoundFile> FindFirstNormalIn(const HostPath& directory, std::string_view namePattern);
+
+/// Renames a file; the directory cache follows.
+FsResult RenameFile(const HostPath& from, const HostPath& to);
+/// Makes `to` a second name of `from` (a hard link), where the file system can.
+FsResult LinkFile(const HostPath& from, const HostPath& to);
+/// Deletes a file; the directory cache follows.
+FsResult DeleteFile(const HostPath& path);
+/// Tells the directory cache that the program created this file.
+void NoteCreated(const HostPath& path);
+
+/// Bytes available to the program on the file system that holds the path
+/// (the path itself when it is a directory, else its directory).
+std::optional<std::uint64_t> FreeSpaceBytes(const HostPath& path);
+
+/// Size of a file from its directory entry.
+std::optional<std::uint64_t> FileSizeBytes(const HostPath& path);
+
+/// Drops every cached directory listing.
+void ForgetDirectoryCache();
+
+}  // namespace platform
