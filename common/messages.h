@@ -26,7 +26,9 @@ struct ProblemLine {
   std::string logText;
   std::string screenText;
 
-  ProblemLine(std::string text) : logText(std::move(text)) {}  // NOLINT: lines are mostly plain texts
+  // Implicit, so a message is written as a list of its lines.
+  ProblemLine(std::string text) : logText(std::move(text)) {}  // NOLINT
+  ProblemLine(const char* text) : logText(text) {}              // NOLINT
   ProblemLine(std::string log, std::string screen) : logText(std::move(log)), screenText(std::move(screen)) {}
   const std::string& ForScreen() const { return screenText.empty() ? logText : screenText; }
 };

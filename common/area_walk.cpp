@@ -1,0 +1,135 @@
+#include "common/area_walk.h"
+
+#include "common/format.h"
+#include "platform/dos_files.h"
+
+namespace common {
+
+namespace {
+
+constexpr std::size_t kNameLengthOffset = 0;
+constexpr std::size_t kMaxNameChars = 30;
+constexpr std::size_t kDirectoryLengthOffset = 32;
+constexpr std::size_t kMaxDirectoryChars = 40;
+constexpr std::size_t kAccessLevelOffset = 114;
+
+// A length-prefixed string of the record; bytes past the end of the file read
+// as missing, so the string stops there. A length byte above the field's room
+// is cut to the room: the bytes after it belong to other fields.
+std::string ReadLengthPrefixed(std::string_view filesRa, std::size_t offset, std::size_t maxChars) {
+  if (offset >= filesRa.size()) return {};
+  std::size_t length = static_cast<unsigned char>(filesRa[offset]);
+  if (length > maxChars) length = maxChars;
+  const std::size_t start = offset + 1;
+  if (start >= filesRa.size()) return {};
+  return std::string(filesRa.substr(start, std::min(length, filesRa.size() - start)));
+}
+
+}  // namespace
+
+AreaRecord ReadAreaRecord(std::string_view filesRa, int areaNumber) {
+  AreaRecord record;
+  const std::size_t base = kAreaRecordBytes * static_cast<std::size_t>(areaNumber - 1);
+  record.name = ReadLengthPrefixed(filesRa, base + kNameLengthOffset, kMaxNameChars);
+  record.directory = ReadLengthPrefixed(filesRa, base + kDirectoryLengthOffset, kMaxDirectoryChars);
+  const std::size_t level = base + kAccessLevelOffset;
+  if (level + 1 < filesRa.size()) {
+    record.accessLevel = static_cast<unsigned char>(filesRa[level]) |
+                         static_cast<std::uint32_t>(static_cast<unsigned char>(filesRa[level + 1])) << 8;
+  }
+  return record;
+}
+
+bool IsDriveRoot(std::string_view path) { return path.size() == 3 && path[1] == ':'; }
+
+std::string StripTrailingBackslash(std::string path) {
+  if (!path.empty() && path.back() == '\\' && !IsDriveRoot(path)) path.pop_back();
+  return path;
+}
+
+std::string JoinDosPath(std::string_view directory, std::string_view name) {
+  std::string joined(directory);
+  if (!IsDriveRoot(directory)) joined += '\\';
+  joined += name;
+  return joined;
+}
+
+std::string ApplyDriveFixup(std::string areaDirectory, std::string_view raDirectory) {
+  if (!areaDirectory.empty() && areaDirectory.front() == '\\' && raDirectory.size() >= 2 &&
+      raDirectory[1] == ':') {
+    areaDirectory.insert(0, std::string{raDirectory[0], ':'});
+  }
+  return areaDirectory;
+}
+
+std::string FilesRaPath(std::string_view raDirectory) {
+  return IsDriveRoot(raDirectory) ? std::string(raDirectory) + "files.ra"
+                                  : std::string(raDirectory) + "\\files.ra";
+}
+
+void WalkAreas(std::string_view filesRa, const AreaWalkSettings& settings, ProblemReporter& reporter,
+               CurrentArea& area, const std::function<void()>& process) {
+  for (int number = 1; number <= kMaxAreas; ++number) {
+    area.areaNumber = number;
+    AreaRecord record = ReadAreaRecord(filesRa, number);
+    area.areaName = record.name;
+    area.accessLevel = record.accessLevel;
+    area.listPath.clear();
+    area.backupPath.clear();
+    if (record.name.empty()) continue;
+    std::string directory = StripTrailingBackslash(std::move(record.directory));
+    if (IsExcluded(settings.excludedAreas, number)) continue;
+    area.areaPath = ApplyDriveFixup(std::move(directory), settings.raDirectory);
+
+    if (area.areaPath.empty() || !platform::DirectoryExists(area.areaPath)) {
+      reporter.Warning({Format("WARNING!! -> Directory not found for file area %d.", number)});
+      continue;
+    }
+
+    area.listPath.clear();
+    if (!settings.altFileListPath.empty()) {
+      const std::string candidate =
+          JoinDosPath(settings.altFileListPath, Format("files.%d", number));
+      if (platform::FileExists(candidate)) {
+        area.listPath = candidate;
+        area.backupPath = JoinDosPath(settings.altFileListPath, Format("files%d.bak", number));
+      }
+    }
+    if (area.listPath.empty()) {
+      area.listPath = JoinDosPath(area.areaPath, "files.bbs");
+      area.backupPath = JoinDosPath(area.areaPath, "files.bak");
+    }
+
+    const auto listHost = platform::ResolvePath(area.listPath);
+    if (!listHost || !platform::FileExists(area.listPath)) {
+      reporter.Warning({Format("WARNING!! -> FILES.BBS not found for file area %d.", number)});
+      continue;
+    }
+
+    if (platform::FileExists(area.backupPath)) {
+      // Left by an earlier run: the list beside it is whole (a rewrite never
+      // leaves the list incomplete), so the backup can go.
+      if (const auto backupHost = platform::ResolvePath(area.backupPath)) platform::DeleteFile(*backupHost);
+      process();
+      continue;
+    }
+
+    const std::uint64_t size = platform::FileSizeBytes(*listHost).value_or(0);
+    const auto freeBytes = platform::FreeSpaceBytes(*listHost);
+    // A file system that cannot say its free space is tried: every write is checked.
+    if (!freeBytes || size <= *freeBytes) {
+      process();
+      continue;
+    }
+    reporter.Warning(
+        {settings.keepBackupFiles
+             ? Format("WARNING!! -> Insufficient disk space for files.bak in file area %d.", number)
+             : Format("WARNING!! -> Insufficient disk space for temporary file in file area %d.", number),
+         Format("             A minimum of %llu bytes of free disk space (equal to size of",
+                static_cast<unsigned long long>(size)),
+         ProblemLine("             FILES.BBS) is needed to process this file area.",
+                     "             files.bbs) is needed to process this file area.")});
+  }
+}
+
+}  // namespace common

@@ -1,0 +1,94 @@
+#include "common/list_rewrite.h"
+
+#include "platform/dos_files.h"
+
+namespace common {
+
+namespace {
+
+// files.bak gives files.$$$, files7.bak gives files7.$$$: one temporary name
+// per list, even where several FILES.n lists share a directory.
+std::string TemporaryPathFor(std::string_view backupPath) {
+  std::string path(backupPath);
+  const std::size_t dot = path.rfind('.');
+  const std::size_t slash = path.find_last_of("\\/");
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.resize(dot);
+  return path + ".$$$";
+}
+
+}  // namespace
+
+ListRewrite::~ListRewrite() { Abandon(); }
+
+ListRewrite::Status ListRewrite::Begin(std::string_view listPath, std::string_view backupPath) {
+  Abandon();
+  errorText_.clear();
+  const auto list = platform::ResolvePath(listPath);
+  const auto backup = platform::ResolvePath(backupPath);
+  const auto temp = platform::ResolvePath(TemporaryPathFor(backupPath));
+  if (!list || !backup || !temp) {
+    errorText_ = "drive not mapped";
+    return Status::kCannotRead;
+  }
+  listHost_ = *list;
+  backupHost_ = *backup;
+  tempHost_ = *temp;
+  if (!oldList_.Open(listHost_)) {
+    errorText_ = oldList_.errorText();
+    return Status::kCannotRead;
+  }
+  if (!newList_.Open(tempHost_, platform::DosTextWriter::Mode::kCreate, &listHost_)) {
+    errorText_ = newList_.errorText();
+    oldList_.Close();
+    platform::DeleteFile(tempHost_);
+    return Status::kCannotCreate;
+  }
+  inProgress_ = true;
+  return Status::kOk;
+}
+
+ListRewrite::Status ListRewrite::Commit(bool keepBackup) {
+  oldList_.Close();
+  // The new list must be on the disk before it takes the old one's name.
+  const bool synced = newList_.Sync();
+  if (!newList_.Close() || !synced) {
+    errorText_ = newList_.errorText();
+    Abandon();
+    return Status::kCannotWrite;
+  }
+  bool listMovedToBackup = false;
+  if (keepBackup) {
+    platform::DeleteFile(backupHost_);
+    if (!platform::LinkFile(listHost_, backupHost_).ok) {
+      // No second names on this file system: move the old list aside. The
+      // list is missing only until the rename just below.
+      const platform::FsResult moved = platform::RenameFile(listHost_, backupHost_);
+      if (!moved.ok) {
+        errorText_ = moved.error;
+        Abandon();
+        return Status::kCannotBackup;
+      }
+      listMovedToBackup = true;
+    }
+  }
+  const platform::FsResult replaced = platform::RenameFile(tempHost_, listHost_);
+  if (!replaced.ok) {
+    errorText_ = replaced.error;
+    if (listMovedToBackup) platform::RenameFile(backupHost_, listHost_);
+    Abandon();
+    return Status::kCannotWrite;
+  }
+  inProgress_ = false;
+  return Status::kOk;
+}
+
+void ListRewrite::Abandon() {
+  oldList_.Close();
+  if (newList_.IsOpen()) newList_.Close();
+  if (inProgress_) {
+    platform::DeleteFile(tempHost_);
+    inProgress_ = false;
+  }
+}
+
+}  // namespace common

@@ -1,0 +1,165 @@
+#include "generator/outputs.h"
+
+#include "common/format.h"
+#include "common/screen_ops.h"
+#include "generator/bulletins.h"
+#include "generator/run_log.h"
+#include "platform/dos_files.h"
+
+namespace generator {
+
+namespace {
+
+void ProgressLine(GeneratorRun& run, const char* text) {
+  common::PutTextLine(*run.screen, " \xFE  ", common::colour::kYellow);  // 0xFE: the small square
+  common::PutTextAfter(*run.screen, text, common::colour::kWhite);
+  common::LineBreak(*run.screen);
+}
+
+bool Create(platform::DosTextWriter& writer, const std::string& path) {
+  const auto host = platform::ResolvePath(path);
+  return host && writer.Open(*host, platform::DosTextWriter::Mode::kCreate);
+}
+
+void Warn(GeneratorRun& run, std::vector<common::ProblemLine> lines) {
+  LogProblem(run, common::Severity::kWarning, lines);
+}
+
+void CopyTopFile(GeneratorRun& run) {
+  const std::string& path = run.config.topFilePath;
+  if (!platform::FileExists(path)) {
+    Warn(run, {common::Format("WARNING!! -> Top of master filelist '%s' not found.", path.c_str())});
+    return;
+  }
+  const auto host = platform::ResolvePath(path);
+  platform::DosTextReader top;
+  if (!host || !top.Open(*host)) {
+    Warn(run, {common::Format("WARNING!! -> Problem reading top file '%s'.", path.c_str())});
+    return;
+  }
+  std::string line;
+  while (top.ReadLine(line)) run.masterList.Write(line);
+  if (top.failed()) {
+    Warn(run, {common::Format("WARNING!! -> Problem reading top file '%s'.", path.c_str())});
+  }
+}
+
+
+// Reports a failed write once and turns the output off.
+bool CheckOutput(GeneratorRun& run, platform::DosTextWriter& writer, std::string& pathSetting,
+                 const char* what) {
+  if (!IsOn(pathSetting) || !writer.failed()) return true;
+  Warn(run, {common::Format("WARNING!! -> Problem writing %s '%s'.", what, pathSetting.c_str()),
+             std::string(common::kContinuation) + writer.errorText()});
+  writer.Close();
+  pathSetting.clear();
+  return false;
+}
+
+bool CloseOutput(GeneratorRun& run, platform::DosTextWriter& writer, std::string& pathSetting,
+                 const char* what) {
+  if (!IsOn(pathSetting)) return false;
+  if (!CheckOutput(run, writer, pathSetting, what)) return false;
+  if (!writer.Close()) {
+    Warn(run, {common::Format("WARNING!! -> Problem writing %s '%s'.", what, pathSetting.c_str()),
+               std::string(common::kContinuation) + writer.errorText()});
+    pathSetting.clear();
+    return false;
+  }
+  return true;
+}
+
+// The ASCII bulletin without its first character, the form feed, at the end
+// of the master file list.
+void AppendBulletinToMasterList(GeneratorRun& run) {
+  common::Config& config = run.config;
+  const auto bulletinHost = platform::ResolvePath(config.asciiBulletinPath);
+  const auto masterHost = platform::ResolvePath(config.masterFilelistPath);
+  platform::DosTextReader bulletin;
+  if (!bulletinHost || !bulletin.Open(*bulletinHost)) {
+    Warn(run, {common::Format("WARNING!! -> Problem reading ASCII bulletin '%s'.", config.asciiBulletinPath.c_str())});
+    return;
+  }
+  if (!CloseOutput(run, run.masterList, config.masterFilelistPath, "Masterfile list")) return;
+  if (!masterHost || !run.masterList.Open(*masterHost, platform::DosTextWriter::Mode::kAppend)) {
+    Warn(run, {common::Format("WARNING!! -> Problem writing Masterfile list '%s'.", config.masterFilelistPath.c_str())});
+    config.masterFilelistPath.clear();
+    return;
+  }
+  std::string line;
+  bool first = true;
+  while (bulletin.ReadLine(line)) {
+    run.masterList.Write(first ? std::string_view(line).substr(1) : std::string_view(line));
+    first = false;
+  }
+}
+
+}  // namespace
+
+void OpenOutputs(GeneratorRun& run) {
+  common::Config& config = run.config;
+  if (IsOn(config.masterFilelistPath)) {
+    ProgressLine(run, "Create Masterfile list.");
+    if (!Create(run.masterList, config.masterFilelistPath)) {
+      Warn(run, {common::Format("WARNING!! -> Problem creating Masterfile list '%s'.",
+                                config.masterFilelistPath.c_str())});
+      config.masterFilelistPath.clear();
+    } else if (IsOn(config.topFilePath)) {
+      CopyTopFile(run);
+    }
+  }
+  if (IsOn(config.ansiBulletinPath)) {
+    ProgressLine(run, "Create ANSI bulletin.");
+    if (!Create(run.ansiBulletin, config.ansiBulletinPath)) {
+      Warn(run, {common::Format("WARNING!! -> Problem creating ANSI bulletin '%s'.", config.ansiBulletinPath.c_str())});
+      config.ansiBulletinPath.clear();
+    } else {
+      run.ansiBulletin.Write(BulletinHeading(BulletinKind::kAnsi, config.bbsName, config.bulletinStyle));
+    }
+  }
+  if (IsOn(config.asciiBulletinPath)) {
+    ProgressLine(run, "Create ASCII bulletin.");
+    if (!Create(run.asciiBulletin, config.asciiBulletinPath)) {
+      Warn(run, {common::Format("WARNING!! -> Problem creating ASCII bulletin '%s'.", config.asciiBulletinPath.c_str())});
+      config.asciiBulletinPath.clear();
+    } else {
+      run.asciiBulletin.Write(BulletinHeading(BulletinKind::kAscii, config.bbsName, config.bulletinStyle));
+    }
+  }
+  ProgressLine(run, "Create file area headers.");
+  common::LineBreak(*run.screen);
+  CheckOutputs(run);
+}
+
+void WriteBulletinAreaLines(GeneratorRun& run) {
+  if (IsOn(run.config.ansiBulletinPath)) {
+    run.ansiBulletin.Write(BulletinAreaLine(BulletinKind::kAnsi, run.area.areaName, run.areaBytes, run.areaFiles));
+  }
+  if (IsOn(run.config.asciiBulletinPath)) {
+    run.asciiBulletin.Write(BulletinAreaLine(BulletinKind::kAscii, run.area.areaName, run.areaBytes, run.areaFiles));
+  }
+}
+
+void CheckOutputs(GeneratorRun& run) {
+  CheckOutput(run, run.masterList, run.config.masterFilelistPath, "Masterfile list");
+  CheckOutput(run, run.ansiBulletin, run.config.ansiBulletinPath, "ANSI bulletin");
+  CheckOutput(run, run.asciiBulletin, run.config.asciiBulletinPath, "ASCII bulletin");
+}
+
+void CloseOutputs(GeneratorRun& run) {
+  common::Config& config = run.config;
+  if (IsOn(config.ansiBulletinPath)) {
+    run.ansiBulletin.Write(BulletinTotals(BulletinKind::kAnsi, config.bulletinStyle, run.totalBytes, run.totalFiles));
+    CloseOutput(run, run.ansiBulletin, config.ansiBulletinPath, "ANSI bulletin");
+  }
+  if (IsOn(config.asciiBulletinPath)) {
+    run.asciiBulletin.Write(BulletinTotals(BulletinKind::kAscii, config.bulletinStyle, run.totalBytes, run.totalFiles));
+    if (CloseOutput(run, run.asciiBulletin, config.asciiBulletinPath, "ASCII bulletin") &&
+        IsOn(config.masterFilelistPath)) {
+      AppendBulletinToMasterList(run);
+    }
+  }
+  CloseOutput(run, run.masterList, config.masterFilelistPath, "Masterfile list");
+}
+
+}  // namespace generator

@@ -1,0 +1,209 @@
+#include "generator/process_area.h"
+
+#include <string>
+
+#include "common/format.h"
+#include "common/screen_ops.h"
+#include "common/template.h"
+#include "generator/bulletins.h"
+#include "generator/custom_header.h"
+#include "generator/master_entry.h"
+#include "generator/outputs.h"
+#include "generator/run_log.h"
+#include "generator/standard_header.h"
+#include "platform/dos_files.h"
+
+namespace generator {
+
+namespace {
+
+constexpr int kMaxOldHeaderLines = 15;
+constexpr std::size_t kHeaderEndLineLength = 80;
+constexpr std::size_t kEndMarkIndex = 78;
+
+std::string ReservedRoom(int lineCount) {
+  std::string room;
+  room.reserve(static_cast<std::size_t>(lineCount) * 79 + 1);
+  for (int i = 0; i < lineCount; ++i) {
+    room.append(common::kHeaderLineWidth, ' ');
+    room += '\n';
+  }
+  room += ' ';  // the room of the end mark
+  return room;
+}
+
+[[noreturn]] void FailWriting(GeneratorRun& run) {
+  Fail(run, {common::Format("ERROR!!   -> Cannot write to a new '%s'.", run.area.listPath.c_str()),
+             std::string(common::kContinuation) + run.rewrite.errorText()});
+}
+
+// Drops an old header block from the top of the list, or goes back to the
+// start when there is none. A v1.X header ends the run.
+void SkipOldHeader(GeneratorRun& run) {
+  platform::DosTextReader& oldList = run.rewrite.oldList();
+  std::string line;
+  for (int count = 0; count < kMaxOldHeaderLines && oldList.ReadLine(line); ++count) {
+    if (line.find("Mavikline v1") != std::string::npos) {
+      Fail(run, {"ERROR!!   -> Old header format (v1.X) detected.  Run MAVIKDEL.EXE to fix."});
+    }
+    if (IsHeaderEndLine(line)) return;
+  }
+  if (oldList.failed() || !oldList.Rewind()) {
+    Fail(run, {"ERROR!!   -> Couldn't read temporary file.",
+               std::string(common::kContinuation) + oldList.errorText()});
+  }
+}
+
+std::vector<std::string> HeaderLines(GeneratorRun& run) {
+  if (run.config.headerStyle == 3) return BuildCustomHeader(run);
+  StandardHeaderInput input;
+  input.headerStyle = run.config.headerStyle;
+  input.bbsName = run.config.bbsName;
+  input.areaName = run.area.areaName;
+  input.areaFiles = run.areaFiles;
+  input.areaBytes = run.areaBytes;
+  input.accessLevel = run.area.accessLevel;
+  input.shortDateText = run.dateTime.shortDateText;
+  input.timeText12 = run.dateTime.timeText12;
+  const auto lines = BuildStandardHeader(input);
+  return {lines.begin(), lines.end()};
+}
+
+void WriteAreaScreenLine(GeneratorRun& run) {
+  platform::TextScreen& screen = *run.screen;
+  const bool masterOn = IsOn(run.config.masterFilelistPath);
+  common::PutTextLine(screen, common::Format("%4d ", run.area.areaNumber), common::colour::kLightCyan);
+  common::PutTextAfter(screen, "... ", common::colour::kCyan);
+  common::PutTextAfter(screen, common::Format(masterOn ? "%-38s" : "%-41s", run.area.areaName.c_str()),
+                       common::colour::kLightCyan);
+  common::PutTextAfter(screen, common::Format("%9lld", static_cast<long long>(run.areaBytes)),
+                       common::colour::kWhite);
+  if (masterOn) {
+    common::PutTextAfter(screen, common::Format("%10d", run.areaFiles), common::colour::kYellow);
+    common::PutTextAfter(screen, common::Format("%9d", run.areaNewFiles), common::colour::kLightGreen);
+  } else {
+    common::PutTextAfter(screen, common::Format("%16d", run.areaFiles), common::colour::kYellow);
+  }
+  common::LineBreak(screen);
+}
+
+}  // namespace
+
+bool IsFileEntry(std::string_view line) {
+  return !line.empty() && line.front() != '\n' && line.front() != ' ' && line.front() != '-';
+}
+
+std::string_view EntryFileName(std::string_view line) {
+  return line.substr(0, line.find_first_of(" \n"));
+}
+
+bool IsHeaderEndLine(std::string_view line) {
+  return line.size() == kHeaderEndLineLength && line.back() == '\n' &&
+         line[kEndMarkIndex] == '\xFF';
+}
+
+void ProcessArea(GeneratorRun& run) {
+  run.areaFiles = 0;
+  run.areaBytes = 0;
+  run.areaNewFiles = 0;
+  common::CurrentArea& area = run.area;
+
+  switch (run.rewrite.Begin(area.listPath, area.backupPath)) {
+    case common::ListRewrite::Status::kOk:
+      break;
+    case common::ListRewrite::Status::kCannotRead:
+      Fail(run, {"ERROR!!   -> Couldn't read temporary file.",
+                 std::string(common::kContinuation) + run.rewrite.errorText()});
+    default:
+      FailWriting(run);
+  }
+  run.areaInProgress = true;
+
+  platform::DosTextWriter& newList = run.rewrite.newList();
+  platform::DosTextWriter& master = run.masterList;
+  const bool masterOn = IsOn(run.config.masterFilelistPath);
+  const std::uint64_t sectionStart = masterOn ? master.Tell() : 0;
+
+  const std::string room = ReservedRoom(run.config.headerLineCount);
+  newList.Write(room);
+  if (masterOn) master.Write(room);
+
+  SkipOldHeader(run);
+
+  const auto areaHost = platform::ResolvePath(area.areaPath);
+  MasterEntrySettings entrySettings;
+  entrySettings.missingFilesString = run.config.missingFilesString;
+  entrySettings.wrapDescriptions = run.config.wrapDescriptions;
+  entrySettings.newFileCutoff = run.config.newFileCutoff;
+
+  platform::DosTextReader& oldList = run.rewrite.oldList();
+  std::string line;
+  while (oldList.ReadLine(line)) {
+    newList.Write(line);
+    if (newList.failed()) FailWriting(run);
+    if (!IsFileEntry(line)) {
+      if (masterOn) master.Write(line);
+      continue;
+    }
+    ++run.areaFiles;
+    ++run.totalFiles;
+    const std::string_view name = EntryFileName(line);
+    std::optional<platform::FoundFile> found;
+    if (name.find_first_of("\\/") == std::string_view::npos && areaHost) {
+      found = platform::FindFirstNormalIn(*areaHost, name);
+    } else {
+      found = platform::FindFirstNormal(common::JoinDosPath(area.areaPath, name));
+    }
+    if (found) {
+      run.areaBytes += static_cast<std::int64_t>(found->sizeBytes);
+      run.totalBytes += static_cast<std::int64_t>(found->sizeBytes);
+    }
+    if (masterOn) {
+      const MasterEntry entry = FormatMasterEntry(line, name, found, entrySettings);
+      master.Write(entry.text);
+      if (entry.isNew) {
+        ++run.areaNewFiles;
+        ++run.totalNewFiles;
+      }
+    }
+  }
+  if (oldList.failed()) {
+    Fail(run, {"ERROR!!   -> Couldn't read temporary file.",
+               std::string(common::kContinuation) + oldList.errorText()});
+  }
+
+  if (masterOn) {
+    master.Write("\n\n");
+    master.Seek(sectionStart);
+  }
+  newList.Seek(0);
+  run.dateTime = common::RefreshDateTime();
+
+  for (const std::string& header : HeaderLines(run)) {
+    newList.Write(header);
+    newList.Write("\n");
+    if (masterOn) {
+      master.Write(header);
+      master.Write("\n");
+    }
+  }
+  if (masterOn) master.SeekEnd();
+  if (newList.failed()) FailWriting(run);
+
+  switch (run.rewrite.Commit(run.config.keepBackupFiles)) {
+    case common::ListRewrite::Status::kOk:
+      break;
+    case common::ListRewrite::Status::kCannotBackup:
+      Fail(run, {"ERROR!!   -> Couldn't create temporary file.",
+                 std::string(common::kContinuation) + run.rewrite.errorText()});
+    default:
+      FailWriting(run);
+  }
+  run.areaInProgress = false;
+
+  WriteAreaScreenLine(run);
+  WriteBulletinAreaLines(run);
+  CheckOutputs(run);
+}
+
+}  // namespace generator

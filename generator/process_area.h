@@ -1,0 +1,24 @@
+// Rewriting one area's file list with a fresh header block.
+#pragma once
+
+#include "generator/run_state.h"
+
+namespace generator {
+
+/// Rewrites the current area's list: drops an old header block, copies and
+/// counts its lines, writes the area's master file list section, puts the
+/// header on top, then the area's screen line and bulletin lines. Ends the
+/// run through Finish on an error; the old list is then left as it was.
+void ProcessArea(GeneratorRun& run);
+
+/// A line that starts with a newline, a space or `-` is no file entry.
+bool IsFileEntry(std::string_view line);
+
+/// The file name of an entry: up to the first space or newline.
+std::string_view EntryFileName(std::string_view line);
+
+/// True when the piece is the last line of a header block: 80 characters with
+/// its newline and the end mark at index 78.
+bool IsHeaderEndLine(std::string_view line);
+
+}  // namespace generator
