@@ -1,0 +1,139 @@
+#include "common/template.h"
+
+#include <array>
+#include <cctype>
+
+namespace common {
+
+namespace {
+
+struct Variable {
+  std::string_view name;
+  std::string TemplateContext::*value = nullptr;
+};
+
+// Tried in this order; each name is matched together with its closing `@`, so
+// "FA" never takes the start of "FANAME".
+constexpr std::array<Variable, 13> kVariables = {{
+    {"FANAME", &TemplateContext::faName},  // 0
+    {"FA", &TemplateContext::fa},          // 1
+    {"MAVIK", &TemplateContext::mavik},    // 2
+    {"CNT", &TemplateContext::cnt},        // 3
+    {"BYTC", &TemplateContext::bytc},      // 4
+    {"BYT", &TemplateContext::byt},        // 5
+    {"BBS", &TemplateContext::bbs},        // 6
+    {"DTL", &TemplateContext::dtl},        // 7
+    {"DT", &TemplateContext::dt},          // 8
+    {"TMM", &TemplateContext::tmm},        // 9
+    {"TM", &TemplateContext::tm},          // 10
+    {"LV", &TemplateContext::lv},          // 11
+    {"SYSOP", &TemplateContext::sysop},    // 12
+}};
+static_assert(kVariables.size() == 13);
+
+constexpr std::array<std::string_view, 4> kTitleSpellings = {"@MAVIK@", "@<MAVIK@", "@^MAVIK@",
+                                                             "@>MAVIK@"};
+
+bool IsAlignmentMark(char c) { return c == '<' || c == '^' || c == '>'; }
+
+// O is cut to `length` characters or padded with spaces up to it.
+void CutOrPad(std::string& out, std::size_t length) { out.resize(length, ' '); }
+
+}  // namespace
+
+std::string EvaluateTemplateLine(std::string_view templateLine, const TemplateContext& context) {
+  // Token characters are blanked in a copy, so that a value shorter than its
+  // token leaves spaces where the rest of the token stood.
+  std::string line(templateLine);
+  std::string out;
+  out.reserve(line.size() + kHeaderLineWidth);
+  std::size_t p = 0;
+
+  while (p < line.size()) {
+    if (line[p] != '@') {
+      out.push_back(line[p]);
+      ++p;
+      continue;
+    }
+
+    const char mark = (p + 1 < line.size() && IsAlignmentMark(line[p + 1])) ? line[p + 1] : '\0';
+    const std::size_t nameStart = p + (mark != '\0' ? 2 : 1);
+    const std::string_view rest =
+        nameStart <= line.size() ? std::string_view(line).substr(nameStart) : std::string_view();
+
+    std::size_t tokenLength = 0;
+    std::string value = "@";  // an `@` that starts no known variable stands for itself
+    for (const Variable& variable : kVariables) {
+      if (rest.size() > variable.name.size() && rest.starts_with(variable.name) &&
+          rest[variable.name.size()] == '@') {
+        tokenLength = nameStart - p + variable.name.size() + 1;
+        value = context.*variable.value;
+        break;
+      }
+    }
+    const std::size_t halfToken = tokenLength / 2;
+    const std::size_t halfValue = value.size() / 2;
+
+    if (mark == '^') {
+      if (p + halfToken > halfValue) {
+        const std::size_t start = p + (tokenLength + 1) / 2 - halfValue;
+        CutOrPad(out, start);
+        out += value;
+        line.replace(p, tokenLength, tokenLength, ' ');
+      } else {
+        out = " " + value;
+      }
+    } else if (mark == '>') {
+      if (p + tokenLength > value.size()) {
+        CutOrPad(out, p + tokenLength - value.size());
+        out += value;
+      } else {
+        out = " " + value;
+      }
+    } else {
+      line.replace(p, tokenLength, tokenLength, ' ');
+      out += value;
+    }
+
+    // Continue where the value ends, so template text under a long value is
+    // skipped; a value that ends before p leaves one blank and moves on.
+    if (out.size() > p) {
+      p = out.size();
+    } else {
+      CutOrPad(out, p + 1);
+      ++p;
+    }
+  }
+
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  CutOrPad(out, kHeaderLineWidth);
+  return out;
+}
+
+std::string WithThousandsCommas(std::string_view digits) {
+  std::size_t digitsLeft = 0;
+  for (char c : digits) {
+    if (std::isdigit(static_cast<unsigned char>(c))) ++digitsLeft;
+  }
+  std::string result;
+  result.reserve(digits.size() + digits.size() / 3);
+  for (char c : digits) {
+    result.push_back(c);
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      --digitsLeft;
+      // Every group of three, not only up to the billions: byte counts are
+      // 64-bit and may have more than ten digits.
+      if (digitsLeft > 0 && digitsLeft % 3 == 0) result.push_back(',');
+    }
+  }
+  return result;
+}
+
+bool HasTitleVariable(std::string_view line) {
+  for (std::string_view spelling : kTitleSpellings) {
+    if (line.find(spelling) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace common
