@@ -29,6 +29,9 @@ class ScreenBackend {
   virtual void BeforeInput(const TextScreen& screen) = 0;
   /// The whole screen was cleared.
   virtual void Cleared(const TextScreen& screen) = 0;
+  /// Input was read. `terminalEchoed`: the terminal itself already shows the
+  /// typed line and its Enter, so the cursor's row is on screen as it stands.
+  virtual void AfterInput(const TextScreen& /*screen*/, bool /*terminalEchoed*/) {}
   virtual void CursorVisible(bool visible) = 0;
   /// Leave the terminal as it was found (cursor shown, attributes reset).
   virtual void Restore() = 0;
@@ -63,11 +66,15 @@ class TextScreen {
   void SetCursorVisible(bool visible);
   /// Tells the backend the program waits for input now.
   void BeforeInput();
+  /// Tells the backend input was read (see ScreenBackend::AfterInput).
+  void AfterInput(bool terminalEchoed);
 
   /// A row as UTF-8 text (CP437 glyphs), trailing blanks kept; for tests and backends.
   std::string RowText(int row) const;
 
  private:
+  void ScrollUp();
+
   int rows_;
   std::vector<Cell> cells_;
   int cursorColumn_ = 1;
@@ -85,6 +92,24 @@ std::string Cp437ToUtf8(std::string_view text);
 
 /// Height of the terminal on standard output, 0 when it is not a terminal.
 int TerminalRows();
+
+/// What may be sent to a terminal besides text.
+struct TerminalFeatures {
+  bool colour = true;    ///< SGR colours
+  bool controls = true;  ///< clearing, cursor column and cursor shape
+};
+
+/// NO_COLOR (set and not empty) turns colour off; TERM=dumb turns every
+/// escape sequence off. Arguments are the variables' values or null.
+TerminalFeatures TerminalFeaturesFor(const char* noColor, const char* term);
+
+/// A line program's terminal backend writing to `fd`: a row when it ends,
+/// colours as SGR.
+std::unique_ptr<ScreenBackend> MakeTerminalLineBackend(int fd, TerminalFeatures features);
+
+/// A line program's backend for output that is not a terminal: each ended row
+/// as UTF-8 with trailing blanks trimmed, no escape sequences.
+std::unique_ptr<ScreenBackend> MakePlainLineBackend(int fd);
 
 /// A screen for a line program (`mavik`, `mavikdel`): SGR colours on a
 /// terminal (plain when NO_COLOR is set or TERM=dumb), plain UTF-8 lines with

@@ -1,0 +1,298 @@
+// How a line program's screen reaches the world: a terminal gets each row as
+// it ends, in colour; a pipe or a file gets plain UTF-8 lines.
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/ctrl_break.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+namespace {
+
+// Shown cursor and plain attributes, for a signal that ends the run before
+// any destructor can run.
+constexpr const char* kResetColourAndCursor = "\x1B[0m\x1B[?25h";
+constexpr const char* kShowCursor = "\x1B[?25h";
+
+/// Collects output and writes it to a descriptor in whole pieces.
+class FdWriter {
+ public:
+  explicit FdWriter(int fd) : fd_(fd) {}
+  void Write(std::string_view bytes) {
+    if (!broken_) buffer_.append(bytes);
+  }
+  void Flush();
+
+ private:
+  int fd_ = -1;
+  std::string buffer_;
+  bool broken_ = false;
+};
+
+void FdWriter::Flush() {
+  std::size_t done = 0;
+  while (!broken_ && done < buffer_.size()) {
+    const ssize_t written = write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{fd_, POLLOUT, 0};
+      poll(&ready, 1, -1);
+    } else {
+      // EPIPE (the reader went away), a full disk, a closed descriptor: the
+      // screen is only a mirror of the run, which goes on without it.
+      broken_ = true;
+    }
+  }
+  buffer_.clear();
+}
+
+// Cells that look blank whatever their foreground: NUL, space and the PC's
+// no-break space.
+bool IsBlankGlyph(std::uint8_t ch) { return ch == 0x00 || ch == ' ' || ch == 0xFF; }
+
+// BIOS colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4.
+constexpr int AnsiColour(int bios) { return ((bios & 1) << 2) | (bios & 2) | ((bios & 4) >> 2); }
+
+// The SGR sequence that sets a BIOS attribute, from the terminal's reset state.
+std::string Sgr(std::uint8_t attr) {
+  const int foreground = attr & 0x0F;
+  // Bit 7 is blink (or a bright background); no line program uses it.
+  const int background = (attr >> 4) & 0x07;
+  const int foregroundCode = ((foreground & 0x08) != 0 ? 90 : 30) + AnsiColour(foreground & 0x07);
+  char sequence[32];
+  if (background == 0) {
+    // Black is the background of every line the programs write; the
+    // terminal's own background stands for it, and its own foreground for
+    // the PC's plain light grey, so plain text stays plain in any theme.
+    if (foreground == 7) return "\x1B[0m";
+    std::snprintf(sequence, sizeof sequence, "\x1B[0;%dm", foregroundCode);
+  } else {
+    std::snprintf(sequence, sizeof sequence, "\x1B[0;%d;%dm", foregroundCode, 40 + AnsiColour(background));
+  }
+  return sequence;
+}
+
+class TerminalLineBackend final : public ScreenBackend {
+ public:
+  TerminalLineBackend(int fd, TerminalFeatures features) : out_(fd), features_(features) {
+    if (!features_.controls) features_.colour = false;
+  }
+
+  void RowEnded(const TextScreen& screen, int row) override;
+  void BeforeInput(const TextScreen& screen) override;
+  void AfterInput(const TextScreen& screen, bool terminalEchoed) override;
+  void Cleared(const TextScreen& screen) override;
+  void CursorVisible(bool visible) override;
+  void Restore() override;
+
+ private:
+  int LastShownColumn(const TextScreen& screen, int row) const;
+  void AppendCells(const TextScreen& screen, int row, int lastColumn);
+  void Emit(std::string_view bytes) {
+    out_.Write(bytes);
+    restored_ = false;
+  }
+
+  FdWriter out_;
+  TerminalFeatures features_;
+  // BeforeInput left the terminal's cursor on a partly printed row.
+  bool lineOpen_ = false;
+  // Columns printed on that row; without escape sequences they are
+  // overwritten with blanks when the row is printed again.
+  int openLineWidth_ = 0;
+  // The row that the terminal's own echo of the typed line and its Enter completed.
+  int echoedRow_ = 0;
+  bool cursorShown_ = true;
+  bool restored_ = true;
+};
+
+int TerminalLineBackend::LastShownColumn(const TextScreen& screen, int row) const {
+  for (int column = kScreenColumns; column >= 1; --column) {
+    const Cell& cell = screen.At(column, row);
+    if (!IsBlankGlyph(cell.ch)) return column;
+    // A blank on a coloured background is a bar the user sees.
+    if (features_.colour && (cell.attr & 0x70) != 0) return column;
+  }
+  return 0;
+}
+
+void TerminalLineBackend::AppendCells(const TextScreen& screen, int row, int lastColumn) {
+  // Every printed row ends with a reset, so a row starts in plain colours.
+  std::string current = "\x1B[0m";
+  for (int column = 1; column <= lastColumn; ++column) {
+    const Cell& cell = screen.At(column, row);
+    if (features_.colour) {
+      std::string wanted = Sgr(cell.attr);
+      if (wanted != current) {
+        Emit(wanted);
+        current = std::move(wanted);
+      }
+    }
+    Emit(Cp437Glyph(cell.ch));
+  }
+  if (features_.colour) Emit("\x1B[0m");
+}
+
+void TerminalLineBackend::RowEnded(const TextScreen& screen, int row) {
+  if (row == echoedRow_) {
+    // The question stands on the terminal from BeforeInput, the answer and
+    // its Enter from the terminal's own echo, and the terminal's cursor is
+    // already at the start of the next line. Printing the row again would
+    // show the line twice; the screen's copy of it is the same text.
+    echoedRow_ = 0;
+    return;
+  }
+  echoedRow_ = 0;
+  if (lineOpen_) Emit("\r");
+  const int lastColumn = LastShownColumn(screen, row);
+  AppendCells(screen, row, lastColumn);
+  if (lineOpen_) {
+    if (features_.controls) {
+      Emit("\x1B[K");
+    } else if (openLineWidth_ > lastColumn) {
+      Emit(std::string(static_cast<std::size_t>(openLineWidth_ - lastColumn), ' '));
+    }
+  }
+  Emit("\r\n");
+  lineOpen_ = false;
+  openLineWidth_ = 0;
+  out_.Flush();
+}
+
+void TerminalLineBackend::BeforeInput(const TextScreen& screen) {
+  const int row = screen.cursorRow();
+  const int column = screen.cursorColumn();
+  const int lastColumn = LastShownColumn(screen, row);
+  if (lineOpen_) Emit("\r");
+  AppendCells(screen, row, lastColumn);
+  if (features_.controls) {
+    if (lineOpen_) Emit("\x1B[K");
+    char move[16];
+    std::snprintf(move, sizeof move, "\x1B[%dG", column);
+    Emit(move);
+    Emit(screen.cursorVisible() ? "\x1B[?25h" : "\x1B[?25l");
+    cursorShown_ = screen.cursorVisible();
+    openLineWidth_ = lastColumn;
+  } else {
+    // No cursor movement: blanks take the cursor right, backspaces left.
+    const int width = std::max({lastColumn, column - 1, lineOpen_ ? openLineWidth_ : 0});
+    Emit(std::string(static_cast<std::size_t>(width - lastColumn), ' '));
+    Emit(std::string(static_cast<std::size_t>(width - (column - 1)), '\b'));
+    openLineWidth_ = width;
+  }
+  lineOpen_ = true;
+  out_.Flush();
+}
+
+void TerminalLineBackend::AfterInput(const TextScreen& screen, bool terminalEchoed) {
+  if (terminalEchoed && lineOpen_) {
+    echoedRow_ = screen.cursorRow();
+    lineOpen_ = false;
+    openLineWidth_ = 0;
+  }
+}
+
+void TerminalLineBackend::Cleared(const TextScreen& /*screen*/) {
+  echoedRow_ = 0;
+  if (features_.controls) {
+    Emit("\x1B[H\x1B[2J");
+  } else if (lineOpen_) {
+    // Nothing can be wiped; keep what the user answered and start afresh.
+    Emit("\r\n");
+  }
+  lineOpen_ = false;
+  openLineWidth_ = 0;
+  out_.Flush();
+}
+
+void TerminalLineBackend::CursorVisible(bool visible) {
+  if (!features_.controls || visible == cursorShown_) return;
+  Emit(visible ? "\x1B[?25h" : "\x1B[?25l");
+  cursorShown_ = visible;
+}
+
+void TerminalLineBackend::Restore() {
+  if (restored_) return;
+  if (lineOpen_) Emit("\r\n");  // so the shell's prompt starts on a line of its own
+  lineOpen_ = false;
+  if (features_.colour) Emit("\x1B[0m");
+  if (features_.controls) Emit("\x1B[?25h");
+  cursorShown_ = true;
+  out_.Flush();
+  restored_ = true;
+}
+
+class PlainLineBackend final : public ScreenBackend {
+ public:
+  explicit PlainLineBackend(int fd) : out_(fd) {}
+
+  void RowEnded(const TextScreen& screen, int row) override {
+    int lastColumn = kScreenColumns;
+    while (lastColumn >= 1 && IsBlankGlyph(screen.At(lastColumn, row).ch)) --lastColumn;
+    for (int column = 1; column <= lastColumn; ++column) out_.Write(Cp437Glyph(screen.At(column, row).ch));
+    out_.Write("\n");
+    out_.Flush();
+  }
+  // A question is written with its answer when the line ends, so a log shows
+  // both on one line.
+  void BeforeInput(const TextScreen& /*screen*/) override { out_.Flush(); }
+  void Cleared(const TextScreen& /*screen*/) override {}
+  void CursorVisible(bool /*visible*/) override {}
+  void Restore() override { out_.Flush(); }
+
+ private:
+  FdWriter out_;
+};
+
+}  // namespace
+
+TerminalFeatures TerminalFeaturesFor(const char* noColor, const char* term) {
+  TerminalFeatures features;
+  // no-color.org: set and not empty, whatever the value.
+  if (noColor != nullptr && noColor[0] != '\0') features.colour = false;
+  // A dumb terminal shows an escape sequence as garbage.
+  if (term != nullptr && std::strcmp(term, "dumb") == 0) {
+    features.colour = false;
+    features.controls = false;
+  }
+  return features;
+}
+
+std::unique_ptr<ScreenBackend> MakeTerminalLineBackend(int fd, TerminalFeatures features) {
+  return std::make_unique<TerminalLineBackend>(fd, features);
+}
+
+std::unique_ptr<ScreenBackend> MakePlainLineBackend(int fd) { return std::make_unique<PlainLineBackend>(fd); }
+
+int TerminalRows() {
+  winsize size{};
+  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_row;
+}
+
+std::unique_ptr<TextScreen> OpenLineScreen(int rows) {
+  // A reader that goes away (`mavik | head`) must not kill a run in the
+  // middle of rewriting a file list: writes fail with EPIPE instead, and the
+  // screen stops writing.
+  signal(SIGPIPE, SIG_IGN);
+  if (!isatty(STDOUT_FILENO)) return std::make_unique<TextScreen>(rows, MakePlainLineBackend(STDOUT_FILENO));
+  const TerminalFeatures features = TerminalFeaturesFor(std::getenv("NO_COLOR"), std::getenv("TERM"));
+  if (features.controls) SetEmergencyTerminalReset(features.colour ? kResetColourAndCursor : kShowCursor);
+  return std::make_unique<TextScreen>(rows, MakeTerminalLineBackend(STDOUT_FILENO, features));
+}
+
+}  // namespace platform
