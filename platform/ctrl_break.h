@@ -27,7 +27,8 @@ bool BreakPending();
 void RaiseBreak();
 
 /// Bytes written to the terminal when a signal ends the process before a
-/// handler is installed (cursor shown, attributes reset). Set by the screen.
+/// handler is installed (cursor shown, attributes reset). Set by the screen;
+/// the bytes must stay valid for the whole process (a literal or a static).
 void SetEmergencyTerminalReset(const char* bytes);
 
 }  // namespace platform

@@ -14,4 +14,13 @@ namespace platform {
 /// standard error). The terminal is restored in every case.
 int RunMain(const std::function<void()>& body);
 
+/// Registers what leaves the terminal as it was found (cursor shown, colours
+/// reset, main screen, cooked mode). RunMain calls it on every way out of the
+/// body; the screen registers it when it takes the terminal and passes an
+/// empty function when it gives the terminal back.
+void SetTerminalRestore(std::function<void()> restore);
+
+/// Runs the registered terminal restore now, if there is one.
+void RestoreTerminal();
+
 }  // namespace platform

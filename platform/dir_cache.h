@@ -1,0 +1,136 @@
+// The run's view of the directories it works in: each listing read once, each
+// entry stat'ed once, kept right by the program's own renames, links, creates
+// and deletes. Only a few listings are kept, so memory does not grow with the
+// number of file areas a run walks through.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+/// What the stat of a directory entry said (following a symbolic link).
+struct EntryInfo {
+  bool isDirectory = false;
+  bool isRegular = false;
+  std::uint64_t sizeBytes = 0;
+  std::int64_t modifiedSeconds = 0;  ///< last write, seconds since the epoch
+};
+
+/// Which entries a lookup accepts.
+enum class EntryKind { kAny, kDirectory, kRegular };
+
+/// ASCII lower case; other bytes unchanged.
+std::string AsciiLower(std::string_view text);
+/// True when the name holds a `*` or `?`.
+bool HasWildcard(std::string_view name);
+/// DOS wildcard match without regard to ASCII case. Name and pattern are split
+/// at their last dot and the two parts matched separately: `*` matches any run
+/// of characters within its part, `?` one character, or nothing at the end of
+/// its part. A pattern without a dot matches only names without one; `*.*`
+/// matches every name.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);
+
+/// The names in one directory, read with one pass of readdir.
+class DirectoryListing {
+ public:
+  explicit DirectoryListing(std::string directory);
+  DirectoryListing(const DirectoryListing&) = delete;
+  DirectoryListing& operator=(const DirectoryListing&) = delete;
+
+  /// Reads the directory; false when it cannot be read.
+  bool Read();
+  const std::string& directory() const { return directory_; }
+  std::size_t size() const { return entries_.size(); }
+
+  /// The name as it is on disk: `name` itself when it exists and is of the
+  /// kind, else the first name in byte order equal to it without regard to
+  /// case and of the kind; nullptr when there is none.
+  const std::string* Find(std::string_view name, EntryKind kind);
+  /// The first name in byte order that matches the wildcard pattern and is of
+  /// the kind; nullptr when there is none.
+  const std::string* FindWildcard(std::string_view pattern, EntryKind kind);
+  /// The entry's stat, taken on first use and kept; nullopt when the entry is
+  /// not there or cannot be stat'ed (a dangling link).
+  std::optional<EntryInfo> Info(std::string_view diskName);
+
+  /// The program created or rewrote this name: list it, stat it afresh.
+  void Add(std::string_view name);
+  /// The program removed this name.
+  void Remove(std::string_view name);
+
+ private:
+  enum class Type : std::uint8_t { kUnknown, kDirectory, kRegular, kOther };
+  struct Entry {
+    Type type = Type::kUnknown;
+    bool statTaken = false;
+    bool statOk = false;
+    EntryInfo info;
+  };
+  using Entries = std::map<std::string, Entry, std::less<>>;
+
+  void Insert(std::string name, Type type);
+  bool IsKind(Entries::iterator entry, EntryKind kind);
+  void Stat(Entries::iterator entry);
+
+  std::string directory_;
+  Entries entries_;  // in byte order of names
+  // Lower-cased name -> entries with that name, in byte order (nearly always one).
+  std::unordered_map<std::string, std::vector<Entries::iterator>> byLowerName_;
+};
+
+/// Counts of the work the cache did, for tests and benchmarks.
+struct DirectoryCacheCounters {
+  std::uint64_t directoryReads = 0;
+  std::uint64_t entryStats = 0;
+};
+
+/// The most recently used directory listings, and the host directories that
+/// DOS directory paths resolved to.
+class DirectoryCache {
+ public:
+  /// Listings kept at once: the area being worked on and a few around it.
+  static constexpr std::size_t kCapacity = 4;
+  /// Resolved DOS directories kept at once.
+  static constexpr std::size_t kResolvedCapacity = 64;
+
+  /// The listing of a directory (a normalized host path), read on first use.
+  /// nullptr when it cannot be read. Valid until the next call of Get.
+  DirectoryListing* Get(const std::string& directory);
+  /// The listing when it is cached, without reading anything.
+  DirectoryListing* Peek(const std::string& directory);
+  /// Drops every listing and every resolved directory.
+  void Clear();
+  std::size_t cachedCount() const { return listings_.size(); }
+
+  /// The host directory a DOS directory path resolved to before, if kept.
+  const std::string* ResolvedDirectory(std::string_view dosDirectory) const;
+  void RememberResolvedDirectory(std::string dosDirectory, std::string hostDirectory);
+  void ForgetResolvedDirectories() { resolved_.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<DirectoryListing>> listings_;  // most recent first
+  std::unordered_map<std::string, std::string> resolved_;
+};
+
+/// The run's one cache.
+DirectoryCache& TheDirectoryCache();
+DirectoryCacheCounters GetDirectoryCacheCounters();
+
+/// An absolute host path without empty, `.` or `..` components and without a
+/// trailing slash; a relative path is taken from the current directory.
+std::string NormalizeHostPath(std::string_view path);
+/// A normalized path's directory and last name; "/" has an empty name.
+std::pair<std::string, std::string> SplitHostPath(const std::string& normalized);
+/// A directory and a name joined with one slash.
+std::string JoinHostPath(std::string_view directory, std::string_view name);
+
+}  // namespace platform

@@ -1,0 +1,172 @@
+#include "platform/dos_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "platform/ctrl_break.h"
+#include "platform/dir_cache.h"
+
+namespace platform {
+
+namespace {
+
+FsResult HostError(int error) { return FsResult{false, std::strerror(error)}; }
+
+std::optional<EntryInfo> StatDirectly(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  EntryInfo info;
+  info.isDirectory = S_ISDIR(st.st_mode);
+  info.isRegular = S_ISREG(st.st_mode);
+  info.sizeBytes = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  info.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
+  return info;
+}
+
+// The entry of a resolved host path, from its directory's listing.
+std::optional<EntryInfo> LookUpEntry(const std::string& hostPath) {
+  const std::string normalized = NormalizeHostPath(hostPath);
+  const auto [directory, name] = SplitHostPath(normalized);
+  if (name.empty()) return StatDirectly(normalized);
+  DirectoryListing* listing = TheDirectoryCache().Get(directory);
+  // A directory that may be searched but not read still answers a stat.
+  if (listing == nullptr) return StatDirectly(normalized);
+  return listing->Info(name);
+}
+
+DosDate LocalDate(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (localtime_r(&time, &local) == nullptr) return DosDate{};
+  return DosDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// The last component of a DOS path, after its last separator or drive.
+std::string_view LastComponent(std::string_view dosPath) {
+  const std::size_t separator = dosPath.find_last_of("\\/");
+  if (separator != std::string_view::npos) return dosPath.substr(separator + 1);
+  if (dosPath.size() >= 2 && dosPath[1] == ':') return dosPath.substr(2);
+  return dosPath;
+}
+
+void NoteRemoved(const std::string& hostPath) {
+  const auto [directory, name] = SplitHostPath(NormalizeHostPath(hostPath));
+  if (DirectoryListing* listing = TheDirectoryCache().Peek(directory)) listing->Remove(name);
+}
+
+}  // namespace
+
+bool FileExists(std::string_view dosPath) {
+  BreakCheck();
+  const std::optional<HostPath> host = ResolvePath(dosPath);
+  if (!host) return false;
+  const std::optional<EntryInfo> info = LookUpEntry(host->native);
+  return info && !info->isDirectory;
+}
+
+bool DirectoryExists(std::string_view dosPath) {
+  BreakCheck();
+  const std::optional<HostPath> host = ResolvePath(dosPath);
+  if (!host) return false;
+  const std::optional<EntryInfo> info = LookUpEntry(host->native);
+  return info && info->isDirectory;
+}
+
+std::optional<FoundFile> FindFirstNormal(std::string_view dosPattern) {
+  BreakCheck();
+  const std::string_view pattern = LastComponent(dosPattern);
+  if (pattern.empty() || pattern == "." || pattern == "..") return std::nullopt;
+  // Resolving the whole path keeps its directory part for the next file of
+  // the same area.
+  const std::optional<HostPath> host = ResolvePath(dosPattern);
+  if (!host) return std::nullopt;
+  return FindFirstNormalIn(HostPath{SplitHostPath(NormalizeHostPath(host->native)).first}, pattern);
+}
+
+std::optional<FoundFile> FindFirstNormalIn(const HostPath& directory, std::string_view namePattern) {
+  BreakCheck();
+  if (namePattern.empty()) return std::nullopt;
+  DirectoryListing* listing = TheDirectoryCache().Get(NormalizeHostPath(directory.native));
+  if (listing == nullptr) return std::nullopt;
+  const std::string* name = nullptr;
+  if (HasWildcard(namePattern)) {
+    // A file really named with the pattern's characters is an exact match.
+    const std::optional<EntryInfo> exact = listing->Info(namePattern);
+    name = (exact && exact->isRegular) ? listing->Find(namePattern, EntryKind::kRegular)
+                                       : listing->FindWildcard(namePattern, EntryKind::kRegular);
+  } else {
+    name = listing->Find(namePattern, EntryKind::kRegular);
+  }
+  if (name == nullptr) return std::nullopt;
+  const std::optional<EntryInfo> info = listing->Info(*name);
+  if (!info) return std::nullopt;
+  FoundFile found;
+  found.name = *name;
+  found.sizeBytes = info->sizeBytes;
+  found.date = LocalDate(info->modifiedSeconds);
+  return found;
+}
+
+FsResult RenameFile(const HostPath& from, const HostPath& to) {
+  BreakCheck();
+  if (std::rename(from.native.c_str(), to.native.c_str()) != 0) return HostError(errno);
+  const std::optional<EntryInfo> moved = StatDirectly(to.native);
+  if (moved && moved->isDirectory) {
+    // Listings and resolved paths below it are wrong now; rare enough to
+    // start afresh.
+    ForgetDirectoryCache();
+    return FsResult{};
+  }
+  NoteRemoved(from.native);
+  NoteCreated(to);
+  return FsResult{};
+}
+
+FsResult LinkFile(const HostPath& from, const HostPath& to) {
+  BreakCheck();
+  // EPERM, EXDEV or ENOTSUP where the file system has no hard links: the
+  // caller falls back to another way.
+  if (link(from.native.c_str(), to.native.c_str()) != 0) return HostError(errno);
+  NoteCreated(to);
+  return FsResult{};
+}
+
+FsResult DeleteFile(const HostPath& path) {
+  BreakCheck();
+  if (unlink(path.native.c_str()) != 0) return HostError(errno);
+  NoteRemoved(path.native);
+  return FsResult{};
+}
+
+void NoteCreated(const HostPath& path) {
+  const auto [directory, name] = SplitHostPath(NormalizeHostPath(path.native));
+  if (name.empty()) return;
+  if (DirectoryListing* listing = TheDirectoryCache().Peek(directory)) listing->Add(name);
+}
+
+std::optional<std::uint64_t> FreeSpaceBytes(const HostPath& path) {
+  BreakCheck();
+  std::string directory = path.native;
+  const std::optional<EntryInfo> info = StatDirectly(path.native);
+  if (!info || !info->isDirectory) directory = SplitHostPath(NormalizeHostPath(path.native)).first;
+  struct statvfs fs {};
+  if (statvfs(directory.c_str(), &fs) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(fs.f_bavail) * static_cast<std::uint64_t>(fs.f_frsize);
+}
+
+std::optional<std::uint64_t> FileSizeBytes(const HostPath& path) {
+  BreakCheck();
+  const std::optional<EntryInfo> info = LookUpEntry(path.native);
+  if (!info || info->isDirectory) return std::nullopt;
+  return info->sizeBytes;
+}
+
+void ForgetDirectoryCache() { TheDirectoryCache().Clear(); }
+
+}  // namespace platform

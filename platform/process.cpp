@@ -1,0 +1,66 @@
+#include "platform/process.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// Carries the exit code from EndRun to RunMain. Deliberately not derived from
+// std::exception, so that no `catch (const std::exception&)` in program code
+// can swallow the end of a run.
+struct RunEnded {
+  int exitCode = 0;
+};
+
+std::function<void()>& TerminalRestoreHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void EndRun(int exitCode) { throw RunEnded{exitCode}; }
+
+void SetTerminalRestore(std::function<void()> restore) { TerminalRestoreHook() = std::move(restore); }
+
+void RestoreTerminal() {
+  // A copy, so a restore that unregisters itself does not destroy the
+  // function while it runs.
+  const std::function<void()> restore = TerminalRestoreHook();
+  if (!restore) return;
+  try {
+    restore();
+  } catch (...) {
+    // Leaving the terminal is best effort; the exit code must still get out.
+  }
+}
+
+int RunMain(const std::function<void()>& body) {
+  int exitCode = 0;
+  std::string unexpected;
+  try {
+    body();
+  } catch (const RunEnded& ended) {
+    exitCode = ended.exitCode;
+  } catch (const std::exception& error) {
+    exitCode = 2;
+    unexpected = error.what();
+  } catch (...) {
+    exitCode = 2;
+    unexpected = "unknown exception";
+  }
+  // The terminal first: a message written while the alternate screen is still
+  // up would vanish with it.
+  RestoreTerminal();
+  if (exitCode == 2 && !unexpected.empty()) {
+    std::fprintf(stderr, "Unexpected error: %s\n", unexpected.c_str());
+    std::fflush(stderr);
+  }
+  return exitCode;
+}
+
+}  // namespace platform
