@@ -184,8 +184,7 @@ void TerminalLineBackend::BeforeInput(const TextScreen& screen) {
     char move[16];
     std::snprintf(move, sizeof move, "\x1B[%dG", column);
     Emit(move);
-    Emit(screen.cursorVisible() ? "\x1B[?25h" : "\x1B[?25l");
-    cursorShown_ = screen.cursorVisible();
+    CursorVisible(screen.cursorVisible());
     openLineWidth_ = lastColumn;
   } else {
     // No cursor movement: blanks take the cursor right, backspaces left.
