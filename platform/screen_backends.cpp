@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/ctrl_break.h"
+#include "platform/process.h"
 #include "platform/text_screen.h"
 
 namespace platform {
@@ -91,6 +92,21 @@ class TerminalLineBackend final : public ScreenBackend {
   TerminalLineBackend(int fd, TerminalFeatures features) : out_(fd), features_(features) {
     if (!features_.controls) features_.colour = false;
   }
+  ~TerminalLineBackend() override {
+    if (!ownsTerminal_) return;
+    SetTerminalRestore({});
+    SetEmergencyTerminalReset(nullptr);
+  }
+  TerminalLineBackend(const TerminalLineBackend&) = delete;
+  TerminalLineBackend& operator=(const TerminalLineBackend&) = delete;
+
+  /// Makes every way out of the run, a signal before the break handler
+  /// included, leave the process's terminal as it was found.
+  void TakeTerminal() {
+    ownsTerminal_ = true;
+    SetTerminalRestore([this] { Restore(); });
+    if (features_.controls) SetEmergencyTerminalReset(features_.colour ? kResetColourAndCursor : kShowCursor);
+  }
 
   void RowEnded(const TextScreen& screen, int row) override;
   void BeforeInput(const TextScreen& screen) override;
@@ -118,6 +134,7 @@ class TerminalLineBackend final : public ScreenBackend {
   int echoedRow_ = 0;
   bool cursorShown_ = true;
   bool restored_ = true;
+  bool ownsTerminal_ = false;
 };
 
 int TerminalLineBackend::LastShownColumn(const TextScreen& screen, int row) const {
@@ -289,9 +306,10 @@ std::unique_ptr<TextScreen> OpenLineScreen(int rows) {
   // screen stops writing.
   signal(SIGPIPE, SIG_IGN);
   if (!isatty(STDOUT_FILENO)) return std::make_unique<TextScreen>(rows, MakePlainLineBackend(STDOUT_FILENO));
-  const TerminalFeatures features = TerminalFeaturesFor(std::getenv("NO_COLOR"), std::getenv("TERM"));
-  if (features.controls) SetEmergencyTerminalReset(features.colour ? kResetColourAndCursor : kShowCursor);
-  return std::make_unique<TextScreen>(rows, MakeTerminalLineBackend(STDOUT_FILENO, features));
+  auto backend = std::make_unique<TerminalLineBackend>(
+      STDOUT_FILENO, TerminalFeaturesFor(std::getenv("NO_COLOR"), std::getenv("TERM")));
+  backend->TakeTerminal();
+  return std::make_unique<TextScreen>(rows, std::move(backend));
 }
 
 }  // namespace platform

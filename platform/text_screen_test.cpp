@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ctrl_break.h"
+#include "platform/process.h"
 
 namespace platform {
 namespace {
@@ -704,10 +705,11 @@ TEST(OpenLineScreenTest, ATerminalGetsColoursAndItsHeightIsKnown) {
     screen->ClearWindow(1, 1, 50, 80, 0x07);
     Put(*screen, 1, 1, "Mavikline v2.1", 15);
     screen->LineBreak();
+    RestoreTerminal();  // as RunMain does on every way out of a run
     screen.reset();
+    RestoreTerminal();  // the screen gave the terminal back: nothing more
   }
   EXPECT_EQ(terminal.Bytes(), "\x1B[?25l\x1B[H\x1B[2J\x1B[0;97mMavikline v2.1\x1B[0m\r\n\x1B[0m\x1B[?25h");
-  SetEmergencyTerminalReset(nullptr);
 }
 
 TEST(OpenLineScreenTest, NoColorOnATerminalKeepsTheControlsButDropsTheColours) {
@@ -724,7 +726,25 @@ TEST(OpenLineScreenTest, NoColorOnATerminalKeepsTheControlsButDropsTheColours) {
     screen.reset();
   }
   EXPECT_EQ(terminal.Bytes(), "\x1B[?25lMavikline v2.1\r\n\x1B[?25h");
-  SetEmergencyTerminalReset(nullptr);
+}
+
+TEST(OpenLineScreenTest, ABreakBeforeTheHandlerIsInstalledStillRestoresTheTerminal) {
+  PseudoTerminal terminal(25);
+  EnvSwap noColor("NO_COLOR", nullptr);
+  EnvSwap term("TERM", "xterm");
+  EXPECT_EXIT(
+      {
+        std::fflush(stdout);
+        dup2(terminal.slave(), STDOUT_FILENO);
+        auto screen = OpenLineScreen(25);
+        screen->SetCursorVisible(false);
+        Put(*screen, 1, 1, "Reading MAVIK.CFG", 14);
+        screen->LineBreak();
+        InstallBreakSignals();
+        raise(SIGINT);
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+  EXPECT_EQ(terminal.Bytes(), "\x1B[?25l\x1B[0;93mReading MAVIK.CFG\x1B[0m\r\n\x1B[0m\x1B[?25h");
 }
 
 }  // namespace
