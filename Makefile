@@ -14,16 +14,20 @@ generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(NINJA),-G Ninja))
 export ASAN_OPTIONS := verify_asan_link_order=0:detect_leaks=1
 export UBSAN_OPTIONS := print_stacktrace=1
 
+# Overridable, e.g. to keep a second sanitizer build apart.
+ASAN_DIR ?= build/asan
+RELEASE_DIR ?= build/release
+
 all: build
 
 test:
-	cmake -S . -B build/asan $(call generator,build/asan) -DMAVIK_SANITIZE=ON -DMAVIK_WERROR=ON
-	cmake --build build/asan -j2
-	ctest --test-dir build/asan --output-on-failure -j2
+	cmake -S . -B $(ASAN_DIR) $(call generator,$(ASAN_DIR)) -DMAVIK_SANITIZE=ON -DMAVIK_WERROR=ON
+	cmake --build $(ASAN_DIR) -j2
+	ctest --test-dir $(ASAN_DIR) --output-on-failure -j2
 
 build:
-	cmake -S . -B build/release $(call generator,build/release) -DCMAKE_BUILD_TYPE=Release
-	cmake --build build/release -j2
+	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j2
 
 demo:
 	bash tools/demo.sh
@@ -32,4 +36,4 @@ bench:
 	bash tools/bench.sh
 
 clean:
-	rm -rf build/asan build/release
+	rm -rf $(ASAN_DIR) $(RELEASE_DIR)

@@ -199,6 +199,15 @@ TEST(RunnerTest, RunsOnATerminalOfTheGivenSize) {
   EXPECT_EQ(r.out, "43 100\r\n");
   ASSERT_TRUE(r.terminalModes.has_value());
   EXPECT_NE(r.terminalModes->c_lflag & ICANON, 0u) << "the terminal is in cooked mode after the run";
+
+  // Ctrl-C typed on the terminal reaches the program as a user's would.
+  const RunResult typed = Runner("/bin/sh")
+                              .Args({"-c", "echo ready; exec sleep 20"})
+                              .Terminal()
+                              .InputWhen("\x03", OutputContains("ready"))
+                              .Timeout(milliseconds(10000))
+                              .Run();
+  EXPECT_EQ(typed.signal, SIGINT) << typed.Describe();
 }
 
 TEST(RunnerTest, TimeoutKillsTheChildAndFailsTheTest) {
