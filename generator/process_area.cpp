@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/format.h"
+#include "common/header_block.h"
 #include "common/screen_ops.h"
 #include "common/template.h"
 #include "generator/bulletins.h"
@@ -18,8 +19,6 @@ namespace generator {
 namespace {
 
 constexpr int kMaxOldHeaderLines = 15;
-constexpr std::size_t kHeaderEndLineLength = 80;
-constexpr std::size_t kEndMarkIndex = 78;
 
 std::string ReservedRoom(int lineCount) {
   std::string room;
@@ -46,7 +45,7 @@ void SkipOldHeader(GeneratorRun& run) {
     if (line.find("Mavikline v1") != std::string::npos) {
       Fail(run, {"ERROR!!   -> Old header format (v1.X) detected.  Run MAVIKDEL.EXE to fix."});
     }
-    if (IsHeaderEndLine(line)) return;
+    if (common::IsHeaderEndLine(line)) return;
   }
   if (oldList.failed() || !oldList.Rewind()) {
     Fail(run, {"ERROR!!   -> Couldn't read temporary file.",
@@ -95,11 +94,6 @@ bool IsFileEntry(std::string_view line) {
 
 std::string_view EntryFileName(std::string_view line) {
   return line.substr(0, line.find_first_of(" \n"));
-}
-
-bool IsHeaderEndLine(std::string_view line) {
-  return line.size() == kHeaderEndLineLength && line.back() == '\n' &&
-         line[kEndMarkIndex] == '\xFF';
 }
 
 void ProcessArea(GeneratorRun& run) {

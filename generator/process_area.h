@@ -17,8 +17,4 @@ bool IsFileEntry(std::string_view line);
 /// The file name of an entry: up to the first space or newline.
 std::string_view EntryFileName(std::string_view line);
 
-/// True when the piece is the last line of a header block: 80 characters with
-/// its newline and the end mark at index 78.
-bool IsHeaderEndLine(std::string_view line);
-
 }  // namespace generator
