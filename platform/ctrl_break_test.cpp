@@ -1,0 +1,229 @@
+#include "platform/ctrl_break.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <chrono>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_files.h"
+#include "platform/dos_text.h"
+#include "platform/process.h"
+#include "platform/test_dir.h"
+
+namespace platform {
+namespace {
+
+using testing::TempDir;
+using testing::WriteBytes;
+
+struct Stopped {};  // what the test handlers throw to end "the run"
+
+class CtrlBreakTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    // Drop a break left pending, then leave the process as gtest had it.
+    SetBreakHandler([] {});
+    BreakCheck();
+    SetBreakHandler(nullptr);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) std::signal(signalNumber, SIG_DFL);
+  }
+};
+
+TEST_F(CtrlBreakTest, TheHandlerRunsOnceAtTheNextCheck) {
+  int runs = 0;
+  SetBreakHandler([&] { ++runs; });
+  BreakCheck();
+  EXPECT_EQ(runs, 0);
+  RaiseBreak();
+  EXPECT_TRUE(BreakPending());
+  EXPECT_EQ(runs, 0);  // raising does nothing by itself
+  BreakCheck();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(BreakPending());
+  BreakCheck();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(CtrlBreakTest, ABreakDuringTheHandlerIsIgnored) {
+  int runs = 0;
+  SetBreakHandler([&] {
+    ++runs;
+    RaiseBreak();  // Ctrl-C pressed again while the handler cleans up
+    BreakCheck();  // ... and the handler's own file calls check
+    BreakCheck();
+  });
+  RaiseBreak();
+  BreakCheck();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(BreakPending());
+  BreakCheck();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(CtrlBreakTest, AHandlerThatEndsTheRunCanRunAgainNextTime) {
+  int runs = 0;
+  SetBreakHandler([&] {
+    ++runs;
+    throw Stopped{};
+  });
+  RaiseBreak();
+  EXPECT_THROW(BreakCheck(), Stopped);
+  RaiseBreak();
+  EXPECT_THROW(BreakCheck(), Stopped);
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(CtrlBreakTest, ABreakWaitsForAHandler) {
+  RaiseBreak();
+  BreakCheck();
+  EXPECT_TRUE(BreakPending());
+  int runs = 0;
+  SetBreakHandler([&] { ++runs; });
+  BreakCheck();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(CtrlBreakTest, FileCallsAreBreakChecks) {
+  TempDir dir;
+  WriteBytes(dir / "list.bbs", "one\r\ntwo\r\n");
+  const HostPath list{dir / "list.bbs"};
+  DosTextReader reader;
+  ASSERT_TRUE(reader.Open(list));
+  DosTextWriter writer;
+  ASSERT_TRUE(writer.Open(HostPath{dir / "out.txt"}, DosTextWriter::Mode::kCreate));
+  std::string line;
+  struct Case {
+    const char* call;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"FileExists", [&] { FileExists(list.native); }},
+      {"DirectoryExists", [&] { DirectoryExists(dir.path()); }},
+      {"FindFirstNormal", [&] { FindFirstNormal(list.native); }},
+      {"FindFirstNormalIn", [&] { FindFirstNormalIn(HostPath{dir.path()}, "*.*"); }},
+      {"RenameFile", [&] { RenameFile(list, list); }},
+      {"DeleteFile", [&] { DeleteFile(HostPath{dir / "none"}); }},
+      {"FreeSpaceBytes", [&] { FreeSpaceBytes(list); }},
+      {"FileSizeBytes", [&] { FileSizeBytes(list); }},
+      {"ReadBinaryFile", [&] { ReadBinaryFile(list); }},
+      {"DosTextReader::Open", [&] {
+         DosTextReader other;
+         other.Open(list);
+       }},
+      {"DosTextReader::ReadLine", [&] { reader.ReadLine(line); }},
+      {"DosTextWriter::Open", [&] {
+         DosTextWriter other;
+         other.Open(HostPath{dir / "other.txt"}, DosTextWriter::Mode::kCreate);
+       }},
+      {"DosTextWriter::Write", [&] { writer.Write("text\n"); }},
+      {"DosTextWriter::WriteRaw", [&] { writer.WriteRaw("bytes"); }},
+  };
+  int runs = 0;
+  SetBreakHandler([&] {
+    ++runs;
+    throw Stopped{};
+  });
+  for (const Case& c : cases) {
+    c.run();  // no break pending: nothing happens
+    RaiseBreak();
+    EXPECT_THROW(c.run(), Stopped) << c.call;
+    EXPECT_FALSE(BreakPending()) << c.call;
+  }
+  EXPECT_EQ(runs, static_cast<int>(std::size(cases)));
+  // Nothing was read or written past the break.
+  EXPECT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "two\n");
+  ASSERT_TRUE(writer.Close());
+  EXPECT_EQ(testing::ReadBytes(dir / "out.txt"), "text\r\nbytes");
+}
+
+TEST_F(CtrlBreakTest, TheHandlerEndsTheRunThroughRunMain) {
+  const int exitCode = RunMain([] {
+    SetBreakHandler([] { EndRun(2); });
+    RaiseBreak();
+    FileExists("/");
+    ADD_FAILURE() << "the run went on past the break";
+  });
+  EXPECT_EQ(exitCode, 2);
+}
+
+TEST_F(CtrlBreakTest, SignalsOnlyRaiseTheFlag) {
+  InstallBreakSignals();
+  int runs = 0;
+  SetBreakHandler([&] { ++runs; });
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    ASSERT_EQ(kill(getpid(), signalNumber), 0);
+    EXPECT_TRUE(BreakPending()) << signalNumber;
+    BreakCheck();
+  }
+  EXPECT_EQ(runs, 3);
+}
+
+TEST_F(CtrlBreakTest, ABlockingReadIsInterruptedNotRestarted) {
+  InstallBreakSignals();
+  SetBreakHandler([] {});
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pthread_t reading = pthread_self();
+  std::atomic<bool> done{false};
+  // Keep knocking until the read gives up: a signal that lands before the
+  // read starts only sets the flag.
+  std::thread breaker([&] {
+    while (!done.load()) {
+      pthread_kill(reading, SIGINT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  char byte = 0;
+  const ssize_t got = read(fds[0], &byte, 1);
+  const int error = errno;
+  done.store(true);
+  breaker.join();
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(got, -1);
+  EXPECT_EQ(error, EINTR);
+  EXPECT_TRUE(BreakPending());
+}
+
+TEST_F(CtrlBreakTest, BeforeAHandlerASignalResetsTheTerminalAndEndsTheProcess) {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      InstallBreakSignals();
+      SetEmergencyTerminalReset("\x1B[0m\x1B[?25h");
+      raise(signalNumber);
+      _exit(0);  // not reached when the signal ends the process
+    }
+    close(fds[1]);
+    std::string output;
+    char chunk[64];
+    ssize_t got = 0;
+    while ((got = read(fds[0], chunk, sizeof chunk)) > 0) output.append(chunk, static_cast<std::size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber;
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), signalNumber);
+    }
+    EXPECT_EQ(output, "\x1B[0m\x1B[?25h") << signalNumber;
+  }
+}
+
+}  // namespace
+}  // namespace platform

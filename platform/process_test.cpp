@@ -1,0 +1,83 @@
+#include "platform/process.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+class RunMainTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetTerminalRestore(nullptr); }
+};
+
+// Counts its own end, to show that a run's objects are destroyed on every way out.
+struct Witness {
+  explicit Witness(int& count) : count_(count) {}
+  ~Witness() { ++count_; }
+  Witness(const Witness&) = delete;
+  Witness& operator=(const Witness&) = delete;
+  int& count_;
+};
+
+TEST_F(RunMainTest, ExitCodesAndTheTerminalOnEveryWayOut) {
+  struct Case {
+    const char* what;
+    std::function<void()> body;
+    int exitCode;
+    const char* stderrText;
+  };
+  const Case cases[] = {
+      {"body returns", [] {}, 0, "[restored]"},
+      {"EndRun(0)", [] { EndRun(0); }, 0, "[restored]"},
+      {"EndRun(1)", [] { EndRun(1); }, 1, "[restored]"},
+      {"EndRun(2)", [] { EndRun(2); }, 2, "[restored]"},
+      {"EndRun past a catch of std::exception",
+       [] {
+         try {
+           EndRun(1);
+         } catch (const std::exception&) {
+         }
+       },
+       1, "[restored]"},
+      {"std::exception", [] { throw std::runtime_error("disk on fire"); }, 2,
+       "[restored]Unexpected error: disk on fire\n"},
+      {"anything else", [] { throw 42; }, 2, "[restored]Unexpected error: unknown exception\n"},
+  };
+  for (const Case& c : cases) {
+    int restores = 0;
+    SetTerminalRestore([&] {
+      ++restores;
+      std::fputs("[restored]", stderr);
+    });
+    int destroyed = 0;
+    ::testing::internal::CaptureStderr();
+    const int exitCode = RunMain([&] {
+      Witness witness(destroyed);
+      c.body();
+    });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.stderrText) << c.what;
+    EXPECT_EQ(exitCode, c.exitCode) << c.what;
+    EXPECT_EQ(restores, 1) << c.what;
+    EXPECT_EQ(destroyed, 1) << c.what;
+  }
+}
+
+TEST_F(RunMainTest, ARestoreThatFailsDoesNotHideTheExitCode) {
+  SetTerminalRestore([] { throw std::runtime_error("terminal gone"); });
+  EXPECT_EQ(RunMain([] { EndRun(1); }), 1);
+}
+
+TEST_F(RunMainTest, NoRestoreOnceTheScreenGaveTheTerminalBack) {
+  int restores = 0;
+  SetTerminalRestore([&] { ++restores; });
+  SetTerminalRestore(nullptr);
+  EXPECT_EQ(RunMain([] {}), 0);
+  EXPECT_EQ(restores, 0);
+}
+
+}  // namespace
+}  // namespace platform
