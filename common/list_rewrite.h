@@ -40,8 +40,8 @@ class ListRewrite {
   Status Commit(bool keepBackup);
   /// Drops the new list; the old list stays as it was.
   void Abandon();
-  /// The host's reason for the last failure.
-  const std::string& errorText() const { return errorText_; }
+  /// The host's reason for the last failure, also of a write to newList().
+  const std::string& errorText() const { return errorText_.empty() ? newList_.errorText() : errorText_; }
 
  private:
   platform::DosTextReader oldList_;
