@@ -50,7 +50,7 @@ class Pipe {
   Pipe() { EXPECT_EQ(pipe(fds_), 0); }
   ~Pipe() {
     CloseWriter();
-    close(fds_[0]);
+    CloseReader();
   }
   Pipe(const Pipe&) = delete;
   Pipe& operator=(const Pipe&) = delete;
@@ -60,6 +60,10 @@ class Pipe {
   void CloseWriter() {
     if (fds_[1] >= 0) close(fds_[1]);
     fds_[1] = -1;
+  }
+  void CloseReader() {
+    if (fds_[0] >= 0) close(fds_[0]);
+    fds_[0] = -1;
   }
   std::string Bytes() {
     CloseWriter();
@@ -313,7 +317,7 @@ TEST(PlainBackendTest, AReaderThatWentAwayDoesNotEndTheRun) {
   sigaction(SIGPIPE, &ignore, &saved);
   {
     Pipe out;
-    close(out.reader());
+    out.CloseReader();
     TextScreen screen(25, MakePlainLineBackend(out.writer()));
     for (int row = 1; row <= 30; ++row) {
       Put(screen, 1, screen.cursorRow(), "still running", 0x07);
