@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,11 +71,25 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
 
 DirectoryListing::DirectoryListing(std::string directory) : directory_(std::move(directory)) {}
 
+DirectoryListing::~DirectoryListing() {
+  if (directoryFd_ >= 0) close(directoryFd_);
+}
+
 bool DirectoryListing::Read() {
   entries_.clear();
   byLowerName_.clear();
-  DIR* dir = opendir(directory_.c_str());
-  if (dir == nullptr) return false;
+  sorted_.clear();
+  sortedValid_ = false;
+  if (directoryFd_ >= 0) close(directoryFd_);
+  directoryFd_ = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directoryFd_ < 0) return false;
+  // fdopendir takes over a descriptor of its own; ours stays for the stats.
+  const int readFd = dup(directoryFd_);
+  DIR* dir = readFd < 0 ? nullptr : fdopendir(readFd);
+  if (dir == nullptr) {
+    if (readFd >= 0) close(readFd);
+    return false;
+  }
   ++counters.directoryReads;
   while (true) {
     errno = 0;
@@ -90,7 +105,7 @@ bool DirectoryListing::Read() {
       case DT_LNK: type = Type::kUnknown; break;  // the stat will tell
       default: type = Type::kOther; break;
     }
-    Insert(std::string(name), type);
+    Insert(name, type);
   }
   const bool ok = errno == 0;
   closedir(dir);
@@ -101,83 +116,105 @@ bool DirectoryListing::Read() {
   return ok;
 }
 
-void DirectoryListing::Insert(std::string name, Type type) {
-  std::string lower = AsciiLower(name);
-  const auto [entry, inserted] = entries_.emplace(std::move(name), Entry{});
-  entry->second = Entry{};
-  entry->second.type = type;
-  if (!inserted) return;
-  std::vector<Entries::iterator>& sameName = byLowerName_[std::move(lower)];
-  const auto at = std::lower_bound(sameName.begin(), sameName.end(), entry,
-                                   [](Entries::iterator a, Entries::iterator b) { return a->first < b->first; });
-  sameName.insert(at, entry);
+DirectoryListing::Entry* DirectoryListing::Lookup(std::string_view name) {
+  const auto found = entries_.find(name);
+  return found == entries_.end() ? nullptr : &found->second;
 }
 
-void DirectoryListing::Stat(Entries::iterator entry) {
-  Entry& e = entry->second;
-  if (e.statTaken) return;
-  ++counters.entryStats;
-  struct stat st {};
-  e.statTaken = true;
-  e.statOk = stat(JoinHostPath(directory_, entry->first).c_str(), &st) == 0;
-  if (!e.statOk) {
-    e.info = EntryInfo{};
+void DirectoryListing::Insert(std::string_view name, Type type) {
+  const auto [node, inserted] = entries_.try_emplace(std::string(name));
+  Entry& entry = node->second;
+  if (!inserted) {
+    // Rewritten or replaced: what was known of it is stale.
+    entry.type = type;
+    entry.statTaken = false;
+    entry.statOk = false;
+    entry.info = EntryInfo{};
     return;
   }
-  e.info.isDirectory = S_ISDIR(st.st_mode);
-  e.info.isRegular = S_ISREG(st.st_mode);
-  e.info.sizeBytes = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-  e.info.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
-  e.type = e.info.isDirectory ? Type::kDirectory : e.info.isRegular ? Type::kRegular : Type::kOther;
+  entry.name = &node->first;
+  entry.type = type;
+  Entry*& head = byLowerName_.try_emplace(AsciiLower(name), nullptr).first->second;
+  Entry** link = &head;
+  while (*link != nullptr && *(*link)->name < *entry.name) link = &(*link)->nextSameLower;
+  entry.nextSameLower = *link;
+  *link = &entry;
+  sortedValid_ = false;
 }
 
-bool DirectoryListing::IsKind(Entries::iterator entry, EntryKind kind) {
-  if (kind == EntryKind::kAny) return true;
-  if (entry->second.type == Type::kUnknown) {
-    Stat(entry);
-    if (!entry->second.statOk) return false;
+void DirectoryListing::Stat(Entry& entry) {
+  if (entry.statTaken) return;
+  ++counters.entryStats;
+  struct stat st {};
+  entry.statTaken = true;
+  entry.statOk = fstatat(directoryFd_, entry.name->c_str(), &st, 0) == 0;
+  if (!entry.statOk) {
+    entry.info = EntryInfo{};
+    return;
   }
-  return kind == EntryKind::kDirectory ? entry->second.type == Type::kDirectory
-                                       : entry->second.type == Type::kRegular;
+  entry.info.isDirectory = S_ISDIR(st.st_mode);
+  entry.info.isRegular = S_ISREG(st.st_mode);
+  entry.info.sizeBytes = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  entry.info.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
+  entry.type = entry.info.isDirectory ? Type::kDirectory : entry.info.isRegular ? Type::kRegular : Type::kOther;
+}
+
+bool DirectoryListing::IsKind(Entry& entry, EntryKind kind) {
+  if (kind == EntryKind::kAny) return true;
+  if (entry.type == Type::kUnknown) {
+    Stat(entry);
+    if (!entry.statOk) return false;
+  }
+  return kind == EntryKind::kDirectory ? entry.type == Type::kDirectory : entry.type == Type::kRegular;
 }
 
 const std::string* DirectoryListing::Find(std::string_view name, EntryKind kind) {
-  const auto exact = entries_.find(name);
-  if (exact != entries_.end() && IsKind(exact, kind)) return &exact->first;
-  const auto sameName = byLowerName_.find(AsciiLower(name));
-  if (sameName == byLowerName_.end()) return nullptr;
-  for (const Entries::iterator entry : sameName->second) {
-    if (IsKind(entry, kind)) return &entry->first;
+  if (Entry* exact = Lookup(name); exact != nullptr && IsKind(*exact, kind)) return exact->name;
+  const auto chain = byLowerName_.find(AsciiLower(name));
+  if (chain == byLowerName_.end()) return nullptr;
+  for (Entry* entry = chain->second; entry != nullptr; entry = entry->nextSameLower) {
+    if (IsKind(*entry, kind)) return entry->name;
   }
   return nullptr;
 }
 
 const std::string* DirectoryListing::FindWildcard(std::string_view pattern, EntryKind kind) {
-  for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
-    if (MatchesWildcard(pattern, entry->first) && IsKind(entry, kind)) return &entry->first;
+  if (!sortedValid_) {
+    sorted_.clear();
+    sorted_.reserve(entries_.size());
+    for (auto& [name, entry] : entries_) sorted_.push_back(&entry);
+    std::sort(sorted_.begin(), sorted_.end(), [](const Entry* a, const Entry* b) { return *a->name < *b->name; });
+    sortedValid_ = true;
+  }
+  for (Entry* entry : sorted_) {
+    if (MatchesWildcard(pattern, *entry->name) && IsKind(*entry, kind)) return entry->name;
   }
   return nullptr;
 }
 
 std::optional<EntryInfo> DirectoryListing::Info(std::string_view diskName) {
-  const auto entry = entries_.find(diskName);
-  if (entry == entries_.end()) return std::nullopt;
-  Stat(entry);
-  if (!entry->second.statOk) return std::nullopt;
-  return entry->second.info;
+  Entry* entry = Lookup(diskName);
+  if (entry == nullptr) return std::nullopt;
+  Stat(*entry);
+  if (!entry->statOk) return std::nullopt;
+  return entry->info;
 }
 
-void DirectoryListing::Add(std::string_view name) { Insert(std::string(name), Type::kUnknown); }
+void DirectoryListing::Add(std::string_view name) { Insert(name, Type::kUnknown); }
 
 void DirectoryListing::Remove(std::string_view name) {
-  const auto entry = entries_.find(name);
-  if (entry == entries_.end()) return;
-  const auto sameName = byLowerName_.find(AsciiLower(name));
-  if (sameName != byLowerName_.end()) {
-    std::erase(sameName->second, entry);
-    if (sameName->second.empty()) byLowerName_.erase(sameName);
+  const auto node = entries_.find(name);
+  if (node == entries_.end()) return;
+  Entry* const entry = &node->second;
+  const auto chain = byLowerName_.find(AsciiLower(name));
+  if (chain != byLowerName_.end()) {
+    Entry** link = &chain->second;
+    while (*link != nullptr && *link != entry) link = &(*link)->nextSameLower;
+    if (*link == entry) *link = entry->nextSameLower;
+    if (chain->second == nullptr) byLowerName_.erase(chain);
   }
-  entries_.erase(entry);
+  entries_.erase(node);
+  sortedValid_ = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -226,7 +263,28 @@ DirectoryCacheCounters GetDirectoryCacheCounters() { return counters; }
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Absolute, no empty, `.` or `..` component, no trailing slash: the form
+// ResolvePath hands out, so the common case costs one scan.
+bool IsNormalized(std::string_view path) {
+  if (path.empty() || path.front() != '/') return false;
+  if (path.size() == 1) return true;
+  if (path.back() == '/') return false;
+  for (std::size_t at = 0; at < path.size(); ++at) {
+    if (path[at] != '/') continue;
+    const std::string_view rest = path.substr(at + 1);
+    if (rest.empty() || rest.front() == '/') return false;
+    if (rest.front() == '.' && (rest.size() == 1 || rest[1] == '/')) return false;
+    if (rest.substr(0, 2) == ".." && (rest.size() == 2 || rest[2] == '/')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string NormalizeHostPath(std::string_view path) {
+  if (IsNormalized(path)) return std::string(path);
   std::string absolute;
   if (path.empty() || path.front() != '/') {
     char cwd[4096];

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +43,7 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name);
 class DirectoryListing {
  public:
   explicit DirectoryListing(std::string directory);
+  ~DirectoryListing();
   DirectoryListing(const DirectoryListing&) = delete;
   DirectoryListing& operator=(const DirectoryListing&) = delete;
 
@@ -70,21 +71,32 @@ class DirectoryListing {
  private:
   enum class Type : std::uint8_t { kUnknown, kDirectory, kRegular, kOther };
   struct Entry {
+    const std::string* name = nullptr;  // the key this entry is stored under
+    Entry* nextSameLower = nullptr;     // next name equal without regard to case, in byte order
     Type type = Type::kUnknown;
     bool statTaken = false;
     bool statOk = false;
     EntryInfo info;
   };
-  using Entries = std::map<std::string, Entry, std::less<>>;
+  // Lookups hash the name; the hash is spelled out so that a string_view can
+  // be looked up without building a string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
 
-  void Insert(std::string name, Type type);
-  bool IsKind(Entries::iterator entry, EntryKind kind);
-  void Stat(Entries::iterator entry);
+  Entry* Lookup(std::string_view name);
+  void Insert(std::string_view name, Type type);
+  bool IsKind(Entry& entry, EntryKind kind);
+  void Stat(Entry& entry);
 
   std::string directory_;
-  Entries entries_;  // in byte order of names
-  // Lower-cased name -> entries with that name, in byte order (nearly always one).
-  std::unordered_map<std::string, std::vector<Entries::iterator>> byLowerName_;
+  int directoryFd_ = -1;  // entries are stat'ed relative to it: no walk down the whole path each time
+  // Node-based maps: an Entry never moves while it is listed.
+  std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
+  std::unordered_map<std::string, Entry*, NameHash, std::equal_to<>> byLowerName_;  // first of each chain
+  std::vector<Entry*> sorted_;  // byte order, for wildcard searches; rebuilt after a change
+  bool sortedValid_ = false;
 };
 
 /// Counts of the work the cache did, for tests and benchmarks.

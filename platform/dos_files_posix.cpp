@@ -11,6 +11,7 @@
 
 #include "platform/ctrl_break.h"
 #include "platform/dir_cache.h"
+#include "platform/path_resolution.h"
 
 namespace platform {
 
@@ -47,14 +48,6 @@ DosDate LocalDate(std::int64_t seconds) {
   return DosDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-// The last component of a DOS path, after its last separator or drive.
-std::string_view LastComponent(std::string_view dosPath) {
-  const std::size_t separator = dosPath.find_last_of("\\/");
-  if (separator != std::string_view::npos) return dosPath.substr(separator + 1);
-  if (dosPath.size() >= 2 && dosPath[1] == ':') return dosPath.substr(2);
-  return dosPath;
-}
-
 void NoteRemoved(const std::string& hostPath) {
   const auto [directory, name] = SplitHostPath(NormalizeHostPath(hostPath));
   if (DirectoryListing* listing = TheDirectoryCache().Peek(directory)) listing->Remove(name);
@@ -80,13 +73,11 @@ bool DirectoryExists(std::string_view dosPath) {
 
 std::optional<FoundFile> FindFirstNormal(std::string_view dosPattern) {
   BreakCheck();
-  const std::string_view pattern = LastComponent(dosPattern);
-  if (pattern.empty() || pattern == "." || pattern == "..") return std::nullopt;
-  // Resolving the whole path keeps its directory part for the next file of
-  // the same area.
-  const std::optional<HostPath> host = ResolvePath(dosPattern);
-  if (!host) return std::nullopt;
-  return FindFirstNormalIn(HostPath{SplitHostPath(NormalizeHostPath(host->native)).first}, pattern);
+  const DosPathParts parts = SplitDosPath(dosPattern);
+  if (parts.name.empty() || parts.name == "." || parts.name == "..") return std::nullopt;
+  const std::optional<ResolvedDirectory> directory = ResolveDosDirectory(parts.directory);
+  if (!directory || !directory->exists) return std::nullopt;
+  return FindFirstNormalIn(HostPath{directory->host.empty() ? std::string(".") : directory->host}, parts.name);
 }
 
 std::optional<FoundFile> FindFirstNormalIn(const HostPath& directory, std::string_view namePattern) {

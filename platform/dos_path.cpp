@@ -7,6 +7,7 @@
 
 #include "platform/dir_cache.h"
 #include "platform/environment.h"
+#include "platform/path_resolution.h"
 
 namespace platform {
 
@@ -47,53 +48,125 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool ExistsAsDirectory(const std::string& hostPath) {
+bool HasDrive(std::string_view path) { return path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':'; }
+
+bool Exists(const std::string& hostPath, bool wantDirectory) {
   struct stat st {};
-  return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(hostPath.c_str(), &st) == 0 && (!wantDirectory || S_ISDIR(st.st_mode));
 }
 
-bool Exists(const std::string& hostPath) {
-  struct stat st {};
-  return stat(hostPath.c_str(), &st) == 0;
+// Where a DOS path starts on this machine.
+struct Start {
+  std::string root;       // host directory the components hang from; empty: the current directory
+  std::string_view rest;  // the components
+  bool absolute = true;
+};
+
+std::optional<Start> StartOf(std::string_view dosPath) {
+  Start start;
+  start.rest = dosPath;
+  if (HasDrive(dosPath)) {
+    const auto& drive = Drives()[static_cast<std::size_t>((dosPath[0] & ~0x20) - 'A')];
+    if (!drive) return std::nullopt;
+    start.root = *drive;
+    // C:NAME (relative to the drive's current directory) is taken from the
+    // drive's root: a run never changes a drive's current directory.
+    start.rest.remove_prefix(2);
+  } else if (!dosPath.empty() && dosPath[0] == '/') {
+    start.root.assign(1, '/');  // not = "/": g++ 12 warns falsely (-Wrestrict) on that
+  } else if (!dosPath.empty() && dosPath[0] == '\\') {
+    // \\server\share names a network share; none is reachable from here.
+    if (dosPath.size() >= 2 && dosPath[1] == '\\') return std::nullopt;
+    const auto& drive = Drives()['C' - 'A'];
+    if (!drive) return std::nullopt;
+    start.root = *drive;
+  } else {
+    start.absolute = false;
+  }
+  return start;
 }
 
-// The name on disk of one component in `directory`. The exact spelling wins;
-// a directory already listed answers without a system call, one not listed
-// is only read when the exact spelling is not there. `found` is false when
-// no such entry exists (the name is then kept as spelled).
+// The name on disk of one component in `directory` (empty: the current one).
+// The exact spelling wins; a directory already listed answers without a
+// system call, one not listed is only read when the exact spelling is not
+// there. `found` is false when there is no such entry; the name is then kept
+// as spelled.
 std::string ResolveComponent(const std::string& directory, std::string_view component, bool wantDirectory,
                              bool& found) {
   DirectoryCache& cache = TheDirectoryCache();
-  const std::string key = NormalizeHostPath(directory);
+  const std::string key = NormalizeHostPath(directory.empty() ? std::string_view(".") : directory);
   DirectoryListing* listing = cache.Peek(key);
   if (listing == nullptr) {
-    const std::string exact = JoinHostPath(directory, component);
-    if (wantDirectory ? ExistsAsDirectory(exact) : Exists(exact)) {
+    if (Exists(JoinResolved(directory, component), wantDirectory)) {
       found = true;
       return std::string(component);
     }
     listing = cache.Get(key);
   }
-  if (listing == nullptr) {
-    found = false;
-    return std::string(component);
-  }
-  const std::string* name = listing->Find(component, wantDirectory ? EntryKind::kDirectory : EntryKind::kAny);
+  const std::string* name =
+      listing == nullptr ? nullptr : listing->Find(component, wantDirectory ? EntryKind::kDirectory : EntryKind::kAny);
   found = name != nullptr;
   return found ? *name : std::string(component);
 }
 
-std::string JoinParts(const std::string& root, const std::vector<std::string>& parts) {
-  std::string path = root;
-  for (const std::string& part : parts) {
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += part;
-  }
-  if (path.empty()) path = ".";
-  return path;
+}  // namespace
+
+std::string JoinResolved(std::string_view directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  std::string joined(directory);
+  if (joined.back() != '/') joined += '/';
+  joined += name;
+  return joined;
 }
 
-}  // namespace
+DosPathParts SplitDosPath(std::string_view dosPath) {
+  const std::size_t separator = dosPath.find_last_of("\\/");
+  if (separator != std::string_view::npos) return {dosPath.substr(0, separator + 1), dosPath.substr(separator + 1)};
+  if (HasDrive(dosPath)) return {dosPath.substr(0, 2), dosPath.substr(2)};
+  return {std::string_view(), dosPath};
+}
+
+std::optional<ResolvedDirectory> ResolveDosDirectory(std::string_view dosDirectory) {
+  DirectoryCache& cache = TheDirectoryCache();
+  // A list names thousands of files in one directory: its path is walked once.
+  if (const std::string* known = cache.ResolvedDirectory(dosDirectory)) return ResolvedDirectory{*known, true};
+  const std::optional<Start> start = StartOf(dosDirectory);
+  if (!start) return std::nullopt;
+
+  std::vector<std::string> parts;
+  bool exists = true;
+  auto current = [&] {
+    std::string path = start->root;
+    for (const std::string& part : parts) path = JoinResolved(path, part);
+    return path;
+  };
+  std::string_view rest = start->rest;
+  while (!rest.empty()) {
+    std::size_t end = 0;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    const std::string_view component = rest.substr(0, end);
+    rest.remove_prefix(end < rest.size() ? end + 1 : end);
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (!start->absolute) {
+        parts.emplace_back("..");
+      }  // no way above a drive's root, as in DOS
+      continue;
+    }
+    if (!exists) {
+      parts.emplace_back(component);
+      continue;
+    }
+    bool found = false;
+    parts.push_back(ResolveComponent(current(), component, true, found));
+    exists = found;
+  }
+  ResolvedDirectory resolved{current(), exists};
+  if (start->absolute && exists) cache.RememberResolvedDirectory(std::string(dosDirectory), resolved.host);
+  return resolved;
+}
 
 void ReloadDriveMap() {
   Drives() = ParseDriveMap(GetEnvironment("MAVIK_DRIVES").value_or(""));
@@ -102,93 +175,20 @@ void ReloadDriveMap() {
 
 std::optional<HostPath> ResolvePath(std::string_view dosPath) {
   if (dosPath.empty()) return std::nullopt;
-
-  // Where the path starts: a mapped drive, the host root, or the current
-  // directory. `root` is the host directory the components hang from.
-  std::string root;
-  std::string_view rest = dosPath;
-  bool absolute = true;
-  if (dosPath.size() >= 2 && IsDriveLetter(dosPath[0]) && dosPath[1] == ':') {
-    const auto& drive = Drives()[static_cast<std::size_t>((dosPath[0] & ~0x20) - 'A')];
-    if (!drive) return std::nullopt;
-    root = *drive;
-    // C:NAME (relative to the drive's current directory) is taken from the
-    // drive's root: a run never changes a drive's current directory.
-    rest.remove_prefix(2);
-  } else if (dosPath[0] == '/') {
-    root = "/";
-    rest.remove_prefix(1);
-  } else if (dosPath[0] == '\\') {
-    // \\server\share names a network share; none is reachable from here.
-    if (dosPath.size() >= 2 && dosPath[1] == '\\') return std::nullopt;
-    const auto& drive = Drives()['C' - 'A'];
-    if (!drive) return std::nullopt;
-    root = *drive;
-  } else {
-    absolute = false;
+  const DosPathParts parts = SplitDosPath(dosPath);
+  if (parts.name.empty() || parts.name == "." || parts.name == "..") {
+    const std::optional<ResolvedDirectory> directory = ResolveDosDirectory(dosPath);
+    if (!directory) return std::nullopt;
+    return HostPath{directory->host.empty() ? std::string(".") : directory->host};
   }
-
-  std::vector<std::string_view> components;
-  std::size_t lastComponentStart = rest.size();
-  for (std::size_t at = 0; at < rest.size();) {
-    while (at < rest.size() && IsSeparator(rest[at])) ++at;
-    if (at == rest.size()) break;
-    std::size_t end = at;
-    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    components.push_back(rest.substr(at, end - at));
-    lastComponentStart = at;
-    at = end;
-  }
-
-  // Each area's files are looked up by full path, so the directory part of a
-  // path is kept once resolved and not walked again for every file.
-  DirectoryCache& cache = TheDirectoryCache();
-  const std::string dosDirectory(dosPath.substr(0, dosPath.size() - (rest.size() - lastComponentStart)));
-  std::vector<std::string> parts;
-  std::size_t first = 0;
-  bool allFound = true;
-  if (absolute && !components.empty() && components.back() != "." && components.back() != "..") {
-    if (const std::string* known = cache.ResolvedDirectory(dosDirectory)) {
-      root = *known;
-      first = components.size() - 1;
-    }
-  }
-
-  for (std::size_t i = first; i < components.size(); ++i) {
-    const std::string_view component = components[i];
-    const bool last = i + 1 == components.size();
-    if (component == ".") continue;
-    if (component == "..") {
-      if (!parts.empty() && parts.back() != "..") {
-        parts.pop_back();
-      } else if (!absolute) {
-        parts.emplace_back("..");
-      }
-      continue;
-    }
-    if (!allFound) {
-      parts.emplace_back(component);
-      continue;
-    }
-    bool found = false;
-    // Below the last component only a directory will do: a file of that name
-    // cannot hold the rest.
-    parts.push_back(ResolveComponent(JoinParts(root, parts), component, !last, found));
-    if (!found) allFound = false;
-    if (last) break;
-    if (i + 2 == components.size() && absolute && allFound) {
-      cache.RememberResolvedDirectory(dosDirectory, JoinParts(root, parts));
-    }
-  }
-  return HostPath{JoinParts(root, parts)};
+  const std::optional<ResolvedDirectory> directory = ResolveDosDirectory(parts.directory);
+  if (!directory) return std::nullopt;
+  bool found = false;
+  const std::string name = directory->exists ? ResolveComponent(directory->host, parts.name, false, found)
+                                             : std::string(parts.name);
+  return HostPath{JoinResolved(directory->host, name)};
 }
 
-std::string DirectoryPart(std::string_view path) {
-  const std::size_t separator = path.find_last_of("\\/");
-  if (separator != std::string_view::npos) return std::string(path.substr(0, separator + 1));
-  // C:NAME: the directory part is the drive.
-  if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':') return std::string(path.substr(0, 2));
-  return std::string();
-}
+std::string DirectoryPart(std::string_view path) { return std::string(SplitDosPath(path).directory); }
 
 }  // namespace platform
