@@ -3,6 +3,8 @@
 // C:\MAVIK, where the program runs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -62,6 +64,55 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
     start = end + 1;
   }
   return lines;
+}
+
+inline const std::string kSpaces78(78, ' ');
+
+// A header line: `text` placed at `index` over 78 spaces (grown if needed).
+inline std::string At(std::string line, std::size_t index, const std::string& text) {
+  if (line.size() < index + text.size()) line.resize(index + text.size(), ' ');
+  line.replace(index, text.size(), text);
+  return line;
+}
+
+// The nine standard header lines as the sysop's callers see them, built from
+// the layout rather than from the program's code.
+inline std::string StandardHeader(bool extended, const std::string& bbs, const std::string& area, int files,
+                           const std::string& bytes, const std::string& level, const std::string& date,
+                           const std::string& time) {
+  const std::string eq = extended ? "\xCD" : "=";
+  const std::string dash = extended ? "\xC4" : "-";
+  auto rule = [](const std::string& c) {
+    std::string line = " ";
+    for (int i = 0; i < 77; ++i) line += c;
+    return line;
+  };
+  std::string title = At(At(kSpaces78, 1, "\xFF"), 39 - bbs.size() / 2, bbs);
+  std::string areaLine = At(At(At(kSpaces78, 1, "\xFF"), 39 - area.size() / 2, area), 63, "Mavikline v2.1");
+  std::string filesLine = At(At(At(At(kSpaces78, 7, "Number of Files:"), 35 - std::to_string(files).size(),
+                                   std::to_string(files)),
+                                44, "Last update:   " + date + "  " + time),
+                             0, " ");
+  std::string bytesLine =
+      At(At(At(At(kSpaces78, 7, "Number of Bytes:"), 35 - bytes.size(), bytes), 44, "Access level:"),
+         67 - level.size(), level);
+  std::string columns = rule(dash);
+  std::string heading = "  File Name |  Size |  Date   |D/L| File Description" + std::string(26, ' ');
+  std::string closing = rule(eq);
+  if (extended) {
+    for (const std::size_t i : {12u, 20u, 30u, 34u}) {
+      columns[i] = '\xC2';
+      heading[i] = '\xB3';
+      closing[i] = '\xCF';
+    }
+  }
+  const std::string lines[] = {rule(eq), title, areaLine, rule(dash), filesLine, bytesLine, columns, heading, closing};
+  std::string header;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.size(), 78u) << Printable(line);
+    header += line + (&line == &lines[8] ? "\xFF\r\n" : "\r\n");
+  }
+  return header;
 }
 
 }  // namespace fixtures

@@ -1,0 +1,257 @@
+// mavik's custom headers, master file list and summary bulletins, through the
+// real binary, compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "installation.h"
+
+namespace fixtures {
+namespace {
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string Pad(std::string text, std::size_t width) {
+  text.resize(std::max(text.size(), width), ' ');
+  return text;
+}
+
+const std::string kGamesList =
+    "NEW.ZIP      A new file\r\n"
+    "OLD.ZIP      An old file\r\n"
+    " a continuation line\r\n"
+    "GONE.ZIP     Gone file\r\n"
+    "LONG.ZIP     Word01 Word02 Word03 Word04 Word05 Word06 Word07 Word08 Word09 Word10\r\n"
+    "-----\r\n"
+    "LONGFILENAME.ZIP A long name\r\n"
+    "BARE.ZIP\r\n";
+
+// The master file list's lines for kGamesList, made from the layout: name,
+// size, date and new mark, or the missing text, then the description.
+const std::string kGamesEntries =
+    "NEW.ZIP         1234 12-02-26* A new file\r\n"
+    "OLD.ZIP          100 12-01-26  An old file\r\n"
+    " a continuation line\r\n"
+    "GONE.ZIP     MISSING           Gone file\r\n"
+    "LONG.ZIP        2048 01-05-01  Word01 Word02 Word03 Word04 Word05 Word06 Word07 \r\n" +
+    std::string(31, ' ') + "Word08 Word09 Word10\r\n"
+    "-----\r\n"
+    "LONGFILENAME.ZIP       7 03-03-92  ZIP A long name\r\n"
+    "BARE.ZIP           0 03-03-92  \r\n";
+
+struct OutputsInstallation : Installation {
+  OutputsInstallation() {
+    cfg.bbsName = "The Big BBS";
+    cfg.masterFilelistPath = "ALLFILES.TXT";
+    cfg.asciiBulletinPath = "C:\\MAVIK\\FILEAREA.ASC";
+    cfg.ansiBulletinPath = "FILEAREA.ANS";
+    cfg.newFileDays = "10";  // cutoff 2 December 2026
+    cfg.wrapDescriptions = "1";
+    AddArea("Games", "GAMES", kGamesList,
+            {{"NEW.ZIP", 1234, {2026, 12, 2}},
+             {"OLD.ZIP", 100, {2026, 12, 1}},
+             {"LONG.ZIP", 2048, {2001, 1, 5}},
+             {"LONGFILENAME.ZIP", 7, {1992, 3, 3}},
+             {"BARE.ZIP", 0, {1992, 3, 3}}},
+            20);
+    AddArea("Empty", "EMPTY", "");
+  }
+};
+
+std::string AsciiBulletin(std::int64_t gamesBytes) {
+  const std::string rule = " " + std::string(77, '-') + "\r\n";
+  char games[128], empty[128], total[128];
+  std::snprintf(games, sizeof games, "     %-45s%9lld%14d\r\n", "Games", static_cast<long long>(gamesBytes), 6);
+  std::snprintf(empty, sizeof empty, "     %-45s%9d%14d\r\n", "Empty", 0, 0);
+  std::snprintf(total, sizeof total, "     Total:                                       %9lld         %5d\r\n",
+                static_cast<long long>(gamesBytes), 6);
+  return "\x0c\r\n Mavikline v2.1  " + std::string(8, ' ') + "The Big BBS - File Area Summary\r\n" +
+         std::string(25, ' ') + std::string(31, '-') + "\r\n\r\n" +
+         "     File Area                                        Bytes         Files\r\n" + rule + games + empty +
+         rule + total;
+}
+
+TEST(MavikOutputsTest, MasterFileListAndBulletinsByteForByte) {
+  struct Case {
+    const char* name;
+    std::string top;  // the top file's bytes; empty: no top file configured
+  };
+  const Case cases[] = {
+      {"top file ending in a newline", "  Our files\r\n\r\n"},
+      {"top file without a final newline", "  Our files"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutputsInstallation install;
+    install.cfg.topFilePath = "TOP.TXT";
+    install.dir.WriteFile("c/MAVIK/TOP.TXT", c.top);
+    install.Write();
+    const RunResult result = install.Mavik().Run();
+    ASSERT_EQ(result.exitCode, 0) << result.Describe();
+
+    const std::int64_t bytes = 1234 + 100 + 2048 + 7;
+    const std::string gamesHeader =
+        StandardHeader(false, "The Big BBS", "Games", 6, std::to_string(bytes), "20", "12-12-26", "02:05 PM");
+    const std::string emptyHeader = StandardHeader(false, "The Big BBS", "Empty", 0, "0", "0", "12-12-26", "02:05 PM");
+    const std::string ascii = AsciiBulletin(bytes);
+    EXPECT_EQ(Printable(install.dir.ReadFile("c/MAVIK/FILEAREA.ASC")), Printable(ascii));
+    const std::string master =
+        c.top + gamesHeader + kGamesEntries + "\r\n\r\n" + emptyHeader + "\r\n\r\n" + ascii.substr(1);
+    EXPECT_EQ(Printable(install.dir.ReadFile("c/MAVIK/ALLFILES.TXT")), Printable(master));
+    EXPECT_EQ(install.dir.ReadFile("c/GAMES/FILES.BBS"), gamesHeader + kGamesList);
+
+    // The screen table has the new-file column while the master file list is on.
+    const std::vector<std::string> lines = SplitLines(result.out);
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_EQ(lines[8], "         File Area                                 Bytes     Files      New");
+    char area[96], total[96];
+    std::snprintf(area, sizeof area, "%4d ... %-38s%9lld%10d%9d", 1, "Games", static_cast<long long>(bytes), 6, 1);
+    std::snprintf(total, sizeof total, "         Total:                                %9lld     %5d    %5d",
+                  static_cast<long long>(bytes), 6, 1);
+    EXPECT_EQ(lines[10], area);
+    EXPECT_EQ(lines[13], total);
+  }
+}
+
+TEST(MavikOutputsTest, AnsiBulletinByteForByte) {
+  OutputsInstallation install;
+  install.Write();
+  ASSERT_EQ(install.Mavik().Run().exitCode, 0);
+  std::string box;
+  for (int i = 0; i < 77; ++i) box += '\xC4';
+  const std::string expected =
+      "\x1B[0;30;40m\x0c\r\n\x1B[1;32m Mavikline v2.1  \x1B[37m" + std::string(8, ' ') +
+      "The Big BBS \x1B[31m- \x1B[37mFile Area Summary\r\n\x1B[32m" + std::string(25, ' ') + "\x1B[31m" +
+      std::string(box, 0, 31) + "\r\n\r\n" +
+      "\x1B[32m     File Area                                        Bytes         Files\r\n" +
+      "\x1B[0;32m " + box + "\x1B[1;36m\r\n" +
+      "     \x1B[1;36m" + Pad("Games", 45) + "\x1B[37m     3389\x1B[33m             6\r\n" +
+      "     \x1B[1;36m" + Pad("Empty", 45) + "\x1B[37m        0\x1B[33m             0\r\n" +
+      "\x1B[0;32m " + box + "\x1B[1;32m\r\n" +
+      "     Total:                                       \x1B[37m     3389         \x1B[33m    6\x1B[0;37m\r\n";
+  EXPECT_EQ(Printable(install.dir.ReadFile("c/MAVIK/FILEAREA.ANS")), Printable(expected));
+}
+
+TEST(MavikOutputsTest, OutputsThatCannotBeCreatedAreLeftOut) {
+  OutputsInstallation install;
+  install.cfg.masterFilelistPath = "C:\\NODIR\\ALL.TXT";
+  install.Write();
+  const RunResult result = install.Mavik().Run();
+  EXPECT_EQ(result.exitCode, 1) << result.Describe();
+  EXPECT_EQ(install.Log(), std::string(kRunLogHeading) +
+                               "WARNING!! -> Problem creating Masterfile list 'C:\\NODIR\\ALL.TXT'.\r\n");
+  // No new-file column, and the ASCII bulletin is written but appended nowhere.
+  EXPECT_NE(result.out.find("         File Area                                    Bytes           Files"),
+            std::string::npos);
+  EXPECT_EQ(install.dir.ReadFile("c/MAVIK/FILEAREA.ASC"), AsciiBulletin(3389));
+  EXPECT_EQ(install.dir.List("c/MAVIK"),
+            (std::vector<std::string>{"FILEAREA.ANS", "FILEAREA.ASC", "MAVIK.CFG", "mavik.err"}));
+}
+
+TEST(MavikOutputsTest, CustomHeaderInListsAndMasterFileList) {
+  OutputsInstallation install;
+  install.cfg.headerStyle = "3";
+  install.cfg.asciiBulletinPath.clear();
+  install.dir.WriteFile("c/MAVIK/mavik.hdr",
+                        " @FANAME@  files: @CNT@\r\n"
+                        "                              @^FANAME@                    @>MAVIK@\r\n"
+                        "-@>FA@ @BYT@ bytes, level @LV@\r\n"
+                        "\r\n");
+  install.Write();
+  const RunResult result = install.Mavik().Run();
+  ASSERT_EQ(result.exitCode, 0) << result.Describe();
+  const std::string list = install.dir.ReadFile("c/GAMES/FILES.BBS");
+  ASSERT_EQ(list.size(), 321u + kGamesList.size());
+  const std::string expectedHeader =
+      Pad(" Games     files: 6", 78) + "\r\n" +
+      Pad(std::string(33, ' ') + "Games" + std::string(15, ' ') + "Mavikline v2.1", 78) + "\r\n" +
+      Pad("-    1 3389  bytes, level 20", 78) + "\r\n" + std::string(78, ' ') + "\xFF\r\n";
+  EXPECT_EQ(Printable(list.substr(0, 321)), Printable(expectedHeader));
+  EXPECT_EQ(list.substr(321), kGamesList);
+  const std::string master = install.dir.ReadFile("c/MAVIK/ALLFILES.TXT");
+  EXPECT_EQ(Printable(master.substr(0, 321)), Printable(expectedHeader));
+}
+
+TEST(MavikOutputsTest, TemplateProblemsStopTheRun) {
+  struct Case {
+    const char* name;
+    std::string hdr;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"sixteen lines", Repeat(" @MAVIK@\r\n", 16), {"ERROR!!   -> Custom header cannot be more than 15 lines."}},
+      {"bad column 1 on line 3 before a 20th line",
+       " @MAVIK@\r\n-\r\nX\r\n" + Repeat(" \r\n", 17),
+       {"ERROR!!   -> Custom headers use only spaces or minus characters in column 1.",
+        "             Fix column 1 of line 3."}},
+      {"no @MAVIK@", " @FANAME@\r\n @MAVIK \r\n", {"ERROR!!   -> Variable \"@MAVIK@\" must be in header file."}},
+      {"empty template", "", {"ERROR!!   -> Variable \"@MAVIK@\" must be in header file."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutputsInstallation install;
+    install.cfg.headerStyle = "x";
+    install.dir.WriteFile("c/MAVIK/mavik.hdr", c.hdr);
+    install.Write();
+    const RunResult result = install.Mavik().Run();
+    EXPECT_EQ(result.exitCode, 2) << result.Describe();
+    std::string log = kRunLogHeading;
+    for (const std::string& line : c.messages) {
+      log += line + "\r\n";
+      EXPECT_NE(result.out.find(line + "\n"), std::string::npos) << line;
+    }
+    EXPECT_EQ(install.Log(), log);
+    EXPECT_EQ(install.dir.ReadFile("c/GAMES/FILES.BBS"), kGamesList);
+    EXPECT_FALSE(install.dir.Exists("c/MAVIK/ALLFILES.TXT"));
+  }
+}
+
+TEST(MavikOutputsTest, HiddenTitleStopsTheRunAndPutsTheListBack) {
+  OutputsInstallation install;
+  install.cfg.headerStyle = "3";
+  // @MAVIK@ on lines 1 and 2: only the last is checked, and there it is cut off at index 78.
+  install.dir.WriteFile("c/MAVIK/mavik.hdr", " @MAVIK@\r\n" + std::string(70, ' ') + "@MAVIK@\r\n");
+  install.Write();
+  const RunResult result = install.Mavik().Run();
+  EXPECT_EQ(result.exitCode, 2) << result.Describe();
+  EXPECT_EQ(install.Log(), std::string(kRunLogHeading) +
+                               "ERROR!!   -> The evaluated @MAVIK@ variable cannot be displayed.\r\n"
+                               "             It is either overwritten from another variable or cut off.\r\n"
+                               "             Edit \"mavik.hdr\" according to MAVIK.DOC\r\n"
+                               "             Bulletins and Masterfile list will not be complete.\r\n");
+  EXPECT_EQ(install.dir.ReadFile("c/GAMES/FILES.BBS"), kGamesList);
+  EXPECT_EQ(install.dir.List("c/GAMES").size(), 6u) << "the list and its five files, nothing else";
+}
+
+TEST(MavikOutputsTest, TemplateChangedDuringTheRunPutsTheListBack) {
+  OutputsInstallation install;
+  install.cfg.headerStyle = "3";
+  install.dir.WriteFile("c/MAVIK/mavik.hdr", " @MAVIK@\r\n");
+  std::string big;
+  while (big.size() < (40u << 20)) big += "F" + std::to_string(big.size()) + ".ZIP  x\r\n";
+  install.AddArea("Big", "BIG", big);
+  install.Write();
+  const std::string hdr = install.dir.Path("c/MAVIK/mavik.hdr");
+  const RunResult result = install.Mavik()
+                               .InputWhen("", [&](const std::string&) {
+                                 // Once the big list is being written, the template gains a line.
+                                 if (!install.dir.Exists("c/BIG/files.$$$")) return false;
+                                 install.dir.WriteFile("c/MAVIK/mavik.hdr", " @MAVIK@\r\n @FA@\r\n");
+                                 return true;
+                               })
+                               .Timeout(std::chrono::seconds(120))
+                               .Run();
+  EXPECT_EQ(result.exitCode, 2) << result.Describe();
+  EXPECT_TRUE(install.dir.ReadFile("c/BIG/FILES.BBS") == big);
+  EXPECT_EQ(install.dir.List("c/BIG"), std::vector<std::string>{"FILES.BBS"});
+  EXPECT_NE(install.Log().find("ERROR!!   -> Header file \"mavik.hdr\" could not be read again or has changed."),
+            std::string::npos)
+      << install.Log();
+}
+
+}  // namespace
+}  // namespace fixtures
