@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace platform {
@@ -16,9 +17,12 @@ namespace {
 std::atomic<int> breakFlag{0};
 std::atomic<bool> handlerInstalled{false};
 std::atomic<const char*> emergencyReset{nullptr};
+std::atomic<const struct termios*> emergencyMode{nullptr};
+std::atomic<int> emergencyModeFd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<const char*>::is_always_lock_free);
+static_assert(std::atomic<const struct termios*>::is_always_lock_free);
 
 // Normal context only.
 bool handlerRunning = false;
@@ -46,6 +50,8 @@ extern "C" void OnBreakSignal(int signalNumber) {
     const ssize_t written = write(STDOUT_FILENO, bytes, length);
     static_cast<void>(written);
   }
+  const struct termios* mode = emergencyMode.load();
+  if (mode != nullptr) tcsetattr(emergencyModeFd.load(), TCSANOW, mode);
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
   sigemptyset(&defaultAction.sa_mask);
@@ -102,5 +108,12 @@ bool BreakPending() { return breakFlag.load() != 0; }
 void RaiseBreak() { breakFlag.store(1); }
 
 void SetEmergencyTerminalReset(const char* bytes) { emergencyReset.store(bytes); }
+
+void SetEmergencyTerminalMode(int fd, const struct termios* mode) {
+  // The descriptor first: the handler only reads it once it sees a mode.
+  emergencyMode.store(nullptr);
+  emergencyModeFd.store(fd);
+  emergencyMode.store(mode);
+}
 
 }  // namespace platform

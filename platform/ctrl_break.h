@@ -4,6 +4,8 @@
 
 #include <functional>
 
+struct termios;
+
 namespace platform {
 
 /// Routes SIGINT, SIGTERM and SIGHUP into the break flag. Until a program
@@ -30,5 +32,10 @@ void RaiseBreak();
 /// handler is installed (cursor shown, attributes reset). Set by the screen;
 /// the bytes must stay valid for the whole process (a literal or a static).
 void SetEmergencyTerminalReset(const char* bytes);
+
+/// Terminal modes put back on `fd` when a signal ends the process before a
+/// handler is installed (the cooked mode the keyboard found); nullptr for
+/// none. Set by the keyboard; `mode` must stay valid for the whole process.
+void SetEmergencyTerminalMode(int fd, const struct termios* mode);
 
 }  // namespace platform

@@ -9,8 +9,10 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -223,6 +225,41 @@ TEST_F(CtrlBreakTest, BeforeAHandlerASignalResetsTheTerminalAndEndsTheProcess) {
     }
     EXPECT_EQ(output, "\x1B[0m\x1B[?25h") << signalNumber;
   }
+}
+
+TEST_F(CtrlBreakTest, BeforeAHandlerASignalPutsTheTerminalModesBack) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  termios cooked{};
+  ASSERT_EQ(tcgetattr(terminal, &cooked), 0);
+  ASSERT_NE(cooked.c_lflag & ICANON, 0u);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    static termios found;
+    found = cooked;
+    termios raw = cooked;
+    cfmakeraw(&raw);
+    tcsetattr(terminal, TCSANOW, &raw);
+    InstallBreakSignals();
+    SetEmergencyTerminalMode(terminal, &found);
+    raise(SIGHUP);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  termios after{};
+  ASSERT_EQ(tcgetattr(terminal, &after), 0);
+  EXPECT_NE(after.c_lflag & ICANON, 0u);
+  EXPECT_NE(after.c_lflag & ECHO, 0u);
+  EXPECT_EQ(after.c_lflag, cooked.c_lflag);
+  close(terminal);
+  close(master);
 }
 
 }  // namespace
