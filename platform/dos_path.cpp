@@ -189,6 +189,11 @@ std::optional<HostPath> ResolvePath(std::string_view dosPath) {
   return HostPath{JoinResolved(directory->host, name)};
 }
 
-std::string DirectoryPart(std::string_view path) { return std::string(SplitDosPath(path).directory); }
+std::string DirectoryPart(std::string_view path) {
+  // Either separator: a native directory may have a DOS name joined to it
+  // with a backslash. A bare drive prefix (X:NAME) has no directory part.
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string_view::npos ? std::string() : std::string(path.substr(0, separator + 1));
+}
 
 }  // namespace platform

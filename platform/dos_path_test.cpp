@@ -217,7 +217,7 @@ TEST(DirectoryPartTest, CutsAfterTheLastSeparator) {
       {"\\MAVIK\\MAVIK.CFG", "\\MAVIK\\"},
       {"MAVIK.CFG", ""},
       {"", ""},
-      {"C:MAVIK.CFG", "C:"},
+      {"C:MAVIK.CFG", ""},
       {"/etc/mavik/mavik.cfg", "/etc/mavik/"},
       {"/mavik.cfg", "/"},
       {"/srv/bbs\\MAVIK.CFG", "/srv/bbs\\"},

@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/dos_files.h"
+#include "platform/dos_path.h"
+
 namespace platform {
 
 namespace {
@@ -40,6 +43,10 @@ void RestoreTerminal() {
 }
 
 int RunMain(const std::function<void()>& body) {
+  // A run sees the drive map and the directories as they are when it starts,
+  // also when tests drive several runs in one process.
+  ReloadDriveMap();
+  ForgetDirectoryCache();
   int exitCode = 0;
   std::string unexpected;
   try {

@@ -11,7 +11,8 @@ namespace platform {
 
 /// Runs a program body and returns its exit code: the code given to EndRun,
 /// 0 when the body returns, or 2 after an unexpected exception (reported on
-/// standard error). The terminal is restored in every case.
+/// standard error). The terminal is restored in every case. Each run starts
+/// with MAVIK_DRIVES read afresh and no directory listing cached.
 int RunMain(const std::function<void()>& body);
 
 /// Registers what leaves the terminal as it was found (cursor shown, colours

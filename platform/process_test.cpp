@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos_files.h"
+#include "platform/dos_path.h"
+#include "platform/test_dir.h"
+
 namespace platform {
 namespace {
 
@@ -77,6 +81,26 @@ TEST_F(RunMainTest, NoRestoreOnceTheScreenGaveTheTerminalBack) {
   SetTerminalRestore(nullptr);
   EXPECT_EQ(RunMain([] {}), 0);
   EXPECT_EQ(restores, 0);
+}
+
+TEST_F(RunMainTest, EachRunSeesTheDrivesAndDirectoriesAsTheyAreWhenItStarts) {
+  testing::TempDir dir;
+  testing::MakeDirectory(dir / "one");
+  testing::MakeDirectory(dir / "two");
+  testing::WriteBytes(dir / "two/FILES.BBS", "list");
+  bool seen = true;
+  {
+    testing::ScopedEnv drives("MAVIK_DRIVES", ("C=" + dir.path() + "/one").c_str());
+    EXPECT_EQ(RunMain([&] { seen = FileExists("C:\\FILES.BBS"); }), 0);
+    EXPECT_FALSE(seen);
+    // Behind the back of the first run's cache.
+    testing::WriteBytes(dir / "one/FILES.BBS", "list");
+    EXPECT_EQ(RunMain([&] { seen = FileExists("C:\\FILES.BBS"); }), 0);
+    EXPECT_TRUE(seen);
+  }
+  testing::ScopedEnv drives("MAVIK_DRIVES", ("C=" + dir.path() + "/two").c_str());
+  EXPECT_EQ(RunMain([&] { seen = ResolvePath("C:\\files.bbs")->native == dir / "two/FILES.BBS"; }), 0);
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace
