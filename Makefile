@@ -26,14 +26,14 @@ test:
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j2
 
 build:
-	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) -DCMAKE_BUILD_TYPE=Release -DMAVIK_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j2
 
-demo:
-	bash tools/demo.sh
+demo: build
+	bash tools/demo.sh $(RELEASE_DIR)
 
-bench:
-	bash tools/bench.sh
+bench: build
+	bash tools/bench.sh $(RELEASE_DIR)
 
 clean:
 	rm -rf $(ASAN_DIR) $(RELEASE_DIR)

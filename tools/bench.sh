@@ -4,7 +4,7 @@
 # each listed file, write the bytes), and reports peak memory.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bin=${1:-$top/build/release}
+bin=$(cd "${1:-$top/build/release}" && pwd)
 work=$top/build/bench
 
 measure() {  # label, command...: prints wall seconds and peak KiB

@@ -4,7 +4,7 @@
 # custom header template MAVIK.HDR. Shows what it wrote.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bin=${1:-$top/build/release}
+bin=$(cd "${1:-$top/build/release}" && pwd)
 demo=$top/build/demo
 
 "$bin/make_installation" demo "$demo" >/dev/null
@@ -12,7 +12,7 @@ export MAVIK_DRIVES="C=$demo/c;D=$demo/d"
 cd "$demo/c/MAVIK"
 
 show() {  # file, lines: print a file's head as UTF-8 (the lists are CP437)
-  printf '\n\033[1m==> %s\033[0m\n' "${1#$demo/}"
+  if [ -t 1 ]; then printf '\n\033[1m==> %s\033[0m\n' "${1#$demo/}"; else printf '\n==> %s\n' "${1#$demo/}"; fi
   head -n "$2" "$1" | iconv -f CP437 -t UTF-8 | tr -d '\r'
 }
 

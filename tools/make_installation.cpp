@@ -158,12 +158,13 @@ int Demo(const fs::path& root) {
   MakeDataFile(c / "FILES" / "UPLOADS" / "NEWGAME.ZIP", 1048576, ry, rm, rd);
 
   WriteFile(c / "MAVIK" / "MAVIK.CFG", Config("2"));
+  // Values are placed on their tokens: right-aligned numbers end on the
+  // token's closing @, the centred BBS name sits on column 39.
+  const std::string rule = " " + std::string(77, '=') + "\n";
   WriteFile(c / "MAVIK" / "MAVIK.HDR",
-            Crlf(" ==============================================================================\n"
-                 "                             @^BBS@                              \n"
-                 "  Area @FA@: @FANAME@                                        @>MAVIK@\n"
-                 "  @CNT@ files, @BYTC@ bytes               Updated @DTL@ at @TM@\n"
-                 " ==============================================================================\n"));
+            Crlf(rule + std::string(36, ' ') + "@^BBS@\n" +
+                 "  @FANAME@" + std::string(59, ' ') + "@>MAVIK@\n" +
+                 "  Files:@>CNT@    Bytes:     @>BYTC@    Level:@>LV@    @DT@     @TM@\n" + rule));
   WriteFile(c / "MAVIK" / "TOP.TXT",
             Crlf("            The Night Owl BBS - complete list of files\n"
                  "            Call us at 555-0199, 24 hours a day\n\n"));
