@@ -219,7 +219,7 @@ TEST(MavikRewriteTest, RealListsKeepEveryLine) {
       }
       pos = end;
     }
-    char count[8];
+    char count[16];
     std::snprintf(count, sizeof count, "%5d", entries);
     EXPECT_EQ(after.substr(80 * 4 + 30, 5), count);
   }
