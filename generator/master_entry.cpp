@@ -1,9 +1,9 @@
 #include "generator/master_entry.h"
 
+#include <charconv>
 #include <tuple>
 
 #include "common/date_time.h"
-#include "common/format.h"
 
 namespace generator {
 
@@ -31,15 +31,50 @@ std::string_view DescriptionOf(std::string_view line) {
   return line.size() > kDescriptionStart ? line.substr(kDescriptionStart) : std::string_view();
 }
 
-// The prefix, the first piece, then each further piece on its own line under
-// the first.
-std::string WrappedEntry(const std::string& prefix, std::string_view entryLine) {
+// The prefix is in `out`; then the first piece, and each further piece on its
+// own line under the first.
+void AppendWrapped(std::string& out, std::string_view entryLine) {
   const std::vector<std::string> pieces = WrapDescription(DescriptionOf(WithoutNewline(entryLine)));
-  std::string text = prefix + pieces.front() + "\n";
+  out += pieces.front();
+  out += '\n';
   for (std::size_t i = 1; i < pieces.size(); ++i) {
-    text += std::string(kContinuationIndent, ' ') + pieces[i] + "\n";
+    out.append(kContinuationIndent, ' ');
+    out += pieces[i];
+    out += '\n';
   }
-  return text;
+}
+
+// `text` left-aligned in a field of `width`, as "%-*s" would print it.
+void AppendLeft(std::string& out, std::string_view text, std::size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+// A number as "%0*d" would print it (the date fields), without printf: this
+// runs once for every file of every area.
+void AppendZeroPadded(std::string& out, long long value, std::size_t width) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  const std::size_t length = static_cast<std::size_t>(result.ptr - digits);
+  if (value >= 0 && length < width) out.append(width - length, '0');
+  out.append(digits, length);
+}
+
+// The found file's prefix: "%-12s%8llu %02d-%02d-%02d" and the new mark.
+void AppendFoundPrefix(std::string& out, std::string_view name, const platform::FoundFile& found, bool isNew) {
+  AppendLeft(out, name, 12);
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, found.sizeBytes);
+  const std::size_t length = static_cast<std::size_t>(result.ptr - digits);
+  if (length < 8) out.append(8 - length, ' ');
+  out.append(digits, length);
+  out += ' ';
+  AppendZeroPadded(out, found.date.month, 2);
+  out += '-';
+  AppendZeroPadded(out, found.date.day, 2);
+  out += '-';
+  AppendZeroPadded(out, common::TwoDigitYear(found.date.year), 2);
+  out += isNew ? "* " : "  ";
 }
 
 }  // namespace
@@ -69,41 +104,33 @@ bool IsNewFile(const platform::DosDate& date, const std::optional<platform::DosD
          std::tie(cutoff->year, cutoff->month, cutoff->day);
 }
 
+bool AppendMasterEntry(std::string& out, std::string_view entryLine, std::string_view fileName,
+                       const std::optional<platform::FoundFile>& found, const MasterEntrySettings& settings) {
+  const std::size_t n = entryLine.size();
+  const bool wrap = n > kLongestUnwrapped && settings.wrapDescriptions;
+  const bool isNew = found && IsNewFile(found->date, settings.newFileCutoff);
+  if (found) {
+    AppendFoundPrefix(out, fileName, *found, isNew);
+  } else {
+    AppendLeft(out, fileName, 13);
+    // A bare name gets the missing text without padding after it.
+    AppendLeft(out, settings.missingFilesString, n > kDescriptionStart || wrap ? 18 : 0);
+  }
+  if (wrap) {
+    AppendWrapped(out, entryLine);
+  } else if (n > kDescriptionStart) {
+    out += DescriptionOf(entryLine);
+  } else {
+    out += '\n';
+  }
+  return isNew;
+}
+
 MasterEntry FormatMasterEntry(std::string_view entryLine, std::string_view fileName,
                               const std::optional<platform::FoundFile>& found,
                               const MasterEntrySettings& settings) {
-  const std::string name(fileName);
-  const std::size_t n = entryLine.size();
-  const bool wrap = n > kLongestUnwrapped && settings.wrapDescriptions;
   MasterEntry entry;
-
-  if (found) {
-    entry.isNew = IsNewFile(found->date, settings.newFileCutoff);
-    const std::string prefix =
-        common::Format("%-12s%8llu %02d-%02d-%02d", name.c_str(),
-                       static_cast<unsigned long long>(found->sizeBytes), found->date.month,
-                       found->date.day, common::TwoDigitYear(found->date.year)) +
-        (entry.isNew ? "* " : "  ");
-    if (wrap) {
-      entry.text = WrappedEntry(prefix, entryLine);
-    } else if (n > kDescriptionStart) {
-      entry.text = prefix + std::string(DescriptionOf(entryLine));
-    } else {
-      entry.text = prefix + "\n";
-    }
-    return entry;
-  }
-
-  const std::string& missing = settings.missingFilesString;
-  if (wrap) {
-    entry.text =
-        WrappedEntry(common::Format("%-13s%-18s", name.c_str(), missing.c_str()), entryLine);
-  } else if (n > kDescriptionStart) {
-    entry.text = common::Format("%-13s%-18s", name.c_str(), missing.c_str()) +
-                 std::string(DescriptionOf(entryLine));
-  } else {
-    entry.text = common::Format("%-13s%s", name.c_str(), missing.c_str()) + "\n";
-  }
+  entry.isNew = AppendMasterEntry(entry.text, entryLine, fileName, found, settings);
   return entry;
 }
 

@@ -29,6 +29,11 @@ struct MasterEntry {
   bool isNew = false;
 };
 
+/// Appends the master file list's line or lines for one file entry to `out`;
+/// true when the file is new. The form for the run's hot loop.
+bool AppendMasterEntry(std::string& out, std::string_view entryLine, std::string_view fileName,
+                       const std::optional<platform::FoundFile>& found, const MasterEntrySettings& settings);
+
 /// The master file list's line or lines for one file entry. `entryLine` is the
 /// list's line as read (with its newline when it had one), `found` the file's
 /// directory entry or nothing for a missing file.

@@ -132,6 +132,7 @@ void ProcessArea(GeneratorRun& run) {
 
   platform::DosTextReader& oldList = run.rewrite.oldList();
   std::string line;
+  std::string entryText;
   while (oldList.ReadLine(line)) {
     newList.Write(line);
     if (newList.failed()) FailWriting(run);
@@ -153,12 +154,12 @@ void ProcessArea(GeneratorRun& run) {
       run.totalBytes += static_cast<std::int64_t>(found->sizeBytes);
     }
     if (masterOn) {
-      const MasterEntry entry = FormatMasterEntry(line, name, found, entrySettings);
-      master.Write(entry.text);
-      if (entry.isNew) {
+      entryText.clear();
+      if (AppendMasterEntry(entryText, line, name, found, entrySettings)) {
         ++run.areaNewFiles;
         ++run.totalNewFiles;
       }
+      master.Write(entryText);
     }
   }
   if (oldList.failed()) {
