@@ -246,6 +246,15 @@ TEST(RunnerTest, FakeTimePinsTheClockButNotFileDates) {
                           .Run();
   EXPECT_EQ(r.exitCode, 0) << r.Describe();
   EXPECT_EQ(r.out, "2026-12-12 14:05\n2003-01-05 10:30\n");
+
+  // The signal must reach the program, not a launcher standing in between.
+  const RunResult interrupted = Runner("/bin/sh")
+                                    .Args({"-c", "trap 'exit 7' INT; echo ready; while :; do sleep 0.05; done"})
+                                    .FakeTime("2026-12-12 14:05:00")
+                                    .SignalWhen(SIGINT, OutputContains("ready"))
+                                    .Timeout(milliseconds(10000))
+                                    .Run();
+  EXPECT_EQ(interrupted.exitCode, 7) << interrupted.Describe();
 }
 
 TEST(MountsTest, SmallTmpfsHasRoughlyItsSize) {
