@@ -1,7 +1,8 @@
 // The floor for the generator's benchmark: only the work no implementation can
 // avoid. For each area directory below ROOT/c/FILES: read its FILES.BBS, list
-// the directory once, stat every listed file, and write as many bytes as the
-// list holds to a new file (removed again).
+// the directory once, stat every listed file, write as many bytes as the list
+// holds to a new file made durable (fsync) before it could replace the list,
+// and as many again to one master file list for the whole run.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   closedir(top);
 
   std::vector<char> buffer(1 << 18);
+  const std::string masterPath = std::string(argv[1]) + "/floor-master.tmp";
+  const int master = open(masterPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   unsigned long long listed = 0, found = 0, bytes = 0;
   for (const std::string& area : areas) {
     std::string list;
@@ -66,9 +69,16 @@ int main(int argc, char** argv) {
     fsync(fd);
     close(fd);
     unlink(out.c_str());
+    for (std::size_t done = 0; done < list.size();) {
+      const ssize_t n = write(master, list.data() + done, list.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
     bytes += list.size();
     (void)names;
   }
+  close(master);
+  unlink(masterPath.c_str());
   std::printf("floor: %zu areas, %llu entries, %llu found, %llu bytes\n", areas.size(), listed, found, bytes);
   return 0;
 }
