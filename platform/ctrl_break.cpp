@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <exception>
 #include <utility>
 
 #include <signal.h>
@@ -83,6 +84,9 @@ void SetBreakHandler(std::function<void()> handler) {
 void BreakCheck() {
   if (breakFlag.load(std::memory_order_relaxed) == 0) return;
   if (!handlerInstalled.load()) return;  // stays pending until there is a handler
+  // A destructor's file call while the stack unwinds (the end of the run on
+  // its way to main) must not throw again: that would terminate the process.
+  if (std::uncaught_exceptions() > 0) return;
   if (handlerRunning) {
     breakFlag.store(0);
     return;

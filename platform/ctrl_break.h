@@ -19,7 +19,8 @@ void SetBreakHandler(std::function<void()> handler);
 
 /// The break check: when the flag is set and a handler is installed, clears
 /// the flag and runs the handler. A break raised while the handler runs is
-/// ignored, so the handler's own file calls cannot re-enter it.
+/// ignored, so the handler's own file calls cannot re-enter it. While an
+/// exception unwinds the stack the break stays pending.
 void BreakCheck();
 
 /// True while a break is waiting for the next check.

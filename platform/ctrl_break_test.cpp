@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -85,6 +86,28 @@ TEST_F(CtrlBreakTest, AHandlerThatEndsTheRunCanRunAgainNextTime) {
   EXPECT_EQ(runs, 2);
 }
 
+TEST_F(CtrlBreakTest, NoHandlerWhileTheStackUnwinds) {
+  struct ClosesOnTheWayOut {
+    ~ClosesOnTheWayOut() {
+      RaiseBreak();  // Ctrl-C pressed again as the run ends
+      BreakCheck();  // ... and a destructor's file call checks
+    }
+  };
+  int runs = 0;
+  SetBreakHandler([&] {
+    ++runs;
+    throw Stopped{};
+  });
+  EXPECT_THROW(
+      {
+        ClosesOnTheWayOut closer;
+        throw Stopped{};
+      },
+      Stopped);
+  EXPECT_EQ(runs, 0);
+  EXPECT_TRUE(BreakPending());
+}
+
 TEST_F(CtrlBreakTest, ABreakWaitsForAHandler) {
   RaiseBreak();
   BreakCheck();
@@ -129,6 +152,9 @@ TEST_F(CtrlBreakTest, FileCallsAreBreakChecks) {
        }},
       {"DosTextWriter::Write", [&] { writer.Write("text\n"); }},
       {"DosTextWriter::WriteRaw", [&] { writer.WriteRaw("bytes"); }},
+      {"DosTextWriter::Seek", [&] { writer.Seek(writer.Tell()); }},
+      {"DosTextWriter::SeekEnd", [&] { writer.SeekEnd(); }},
+      {"DosTextWriter::Sync", [&] { writer.Sync(); }},
   };
   int runs = 0;
   SetBreakHandler([&] {
@@ -196,6 +222,47 @@ TEST_F(CtrlBreakTest, ABlockingReadIsInterruptedNotRestarted) {
   EXPECT_EQ(got, -1);
   EXPECT_EQ(error, EINTR);
   EXPECT_TRUE(BreakPending());
+}
+
+TEST_F(CtrlBreakTest, ABreakEndsAWaitOnAPipe) {
+  InstallBreakSignals();
+  int runs = 0;
+  SetBreakHandler([&] {
+    ++runs;
+    throw Stopped{};
+  });
+  TempDir dir;
+  const std::string fifo = dir / "MAVIK.CFG";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* wait;
+    bool writerPresent;  // with a silent writer the open succeeds and the read waits
+  };
+  const Case cases[] = {{"open of a FIFO nobody writes to", false}, {"read of a silent FIFO", true}};
+  for (const Case& c : cases) {
+    const int writer = c.writerPresent ? open(fifo.c_str(), O_RDWR) : -1;
+    const pthread_t waiting = pthread_self();
+    std::atomic<bool> done{false};
+    std::thread breaker([&] {
+      while (!done.load()) {
+        pthread_kill(waiting, SIGINT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    DosTextReader reader;
+    std::string line;
+    EXPECT_THROW(
+        {
+          reader.Open(HostPath{fifo});
+          reader.ReadLine(line);
+        },
+        Stopped)
+        << c.wait;
+    done.store(true);
+    breaker.join();
+    if (writer >= 0) close(writer);
+  }
+  EXPECT_EQ(runs, 2);
 }
 
 TEST_F(CtrlBreakTest, BeforeAHandlerASignalResetsTheTerminalAndEndsTheProcess) {

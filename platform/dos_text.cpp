@@ -19,6 +19,16 @@ constexpr std::size_t kReadBufferBytes = 128 * 1024;
 constexpr std::size_t kWriteBufferBytes = 128 * 1024;
 constexpr char kCtrlZ = '\x1A';  // DOS end of text
 
+// Opening a FIFO waits for its other end; a break signal ends the wait with
+// EINTR, and the break check belongs there.
+int OpenInterruptible(const char* path, int flags, mode_t mode = 0) {
+  while (true) {
+    const int fd = open(path, flags, mode);
+    if (fd >= 0 || errno != EINTR) return fd;
+    BreakCheck();
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -48,7 +58,11 @@ struct DosTextReader::Impl {
         return true;
       }
       if (got == 0) return false;
-      if (errno == EINTR) continue;  // the caller's next call is the break check
+      if (errno == EINTR) {
+        // A signal woke a read from a pipe or FIFO: its break check is now.
+        BreakCheck();
+        continue;
+      }
       Fail(errno);
       return false;
     }
@@ -64,7 +78,7 @@ bool DosTextReader::Open(const HostPath& path) {
   Close();
   Impl& r = *impl_;
   r = Impl{};
-  const int fd = open(path.native.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenInterruptible(path.native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     r.Fail(errno);
     return false;
@@ -159,7 +173,10 @@ struct DosTextWriter::Impl {
     while (size > 0 && !failed) {
       const ssize_t written = write(fd, data, size);
       if (written < 0) {
-        if (errno == EINTR) continue;
+        if (errno == EINTR) {
+          BreakCheck();
+          continue;
+        }
         Fail(errno);
         return;
       }
@@ -219,10 +236,10 @@ bool DosTextWriter::Open(const HostPath& path, Mode mode, const HostPath* permis
   const int baseFlags = O_WRONLY | O_CLOEXEC | O_CREAT;
   // O_EXCL tells a new file from an old one: only a new file takes its mode
   // from `permissionsFrom`.
-  int fd = open(path.native.c_str(), baseFlags | O_EXCL, 0666);
+  int fd = OpenInterruptible(path.native.c_str(), baseFlags | O_EXCL, 0666);
   const bool created = fd >= 0;
   if (!created && errno == EEXIST) {
-    fd = open(path.native.c_str(), baseFlags | (mode == Mode::kCreate ? O_TRUNC : 0), 0666);
+    fd = OpenInterruptible(path.native.c_str(), baseFlags | (mode == Mode::kCreate ? O_TRUNC : 0), 0666);
   }
   if (fd < 0) {
     w.Fail(errno);
@@ -274,6 +291,7 @@ void DosTextWriter::WriteRaw(std::string_view bytes) {
 std::uint64_t DosTextWriter::Tell() const { return impl_->bufferStart + impl_->used; }
 
 bool DosTextWriter::Seek(std::uint64_t offset) {
+  BreakCheck();
   Impl& w = *impl_;
   if (!w.Writable()) return false;
   w.Flush();
@@ -287,6 +305,7 @@ bool DosTextWriter::Seek(std::uint64_t offset) {
 }
 
 bool DosTextWriter::SeekEnd() {
+  BreakCheck();
   Impl& w = *impl_;
   if (!w.Writable()) return false;
   w.Flush();
@@ -301,6 +320,7 @@ bool DosTextWriter::SeekEnd() {
 }
 
 bool DosTextWriter::Sync() {
+  BreakCheck();
   Impl& w = *impl_;
   if (!w.Writable()) return false;
   w.Flush();
@@ -328,7 +348,7 @@ const std::string& DosTextWriter::errorText() const { return impl_->error; }
 
 std::optional<std::string> ReadBinaryFile(const HostPath& path) {
   BreakCheck();
-  const int fd = open(path.native.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenInterruptible(path.native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string data;
   struct stat st {};
@@ -344,7 +364,10 @@ std::optional<std::string> ReadBinaryFile(const HostPath& path) {
       data.append(chunk, static_cast<std::size_t>(got));
       continue;
     }
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) {
+      BreakCheck();
+      continue;
+    }
     if (got < 0) {
       close(fd);
       return std::nullopt;
