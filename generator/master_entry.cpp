@@ -31,17 +31,36 @@ std::string_view DescriptionOf(std::string_view line) {
   return line.size() > kDescriptionStart ? line.substr(kDescriptionStart) : std::string_view();
 }
 
+// Calls `use` with each piece of the description: at most 49 characters cut
+// after a space, or 48 where the first 49 hold none; the rest without its
+// leading spaces goes on.
+template <typename Use>
+void ForEachPiece(std::string_view rest, Use&& use) {
+  while (rest.size() > kPieceWithoutSpace) {
+    std::size_t cut = kPieceWithoutSpace;
+    for (std::size_t k = kPieceWithSpace; k >= 1; --k) {
+      if (rest[k - 1] == ' ') {
+        cut = k;
+        break;
+      }
+    }
+    use(rest.substr(0, cut));
+    rest.remove_prefix(cut);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
+  use(rest);
+}
+
 // The prefix is in `out`; then the first piece, and each further piece on its
 // own line under the first.
 void AppendWrapped(std::string& out, std::string_view entryLine) {
-  const std::vector<std::string> pieces = WrapDescription(DescriptionOf(WithoutNewline(entryLine)));
-  out += pieces.front();
-  out += '\n';
-  for (std::size_t i = 1; i < pieces.size(); ++i) {
-    out.append(kContinuationIndent, ' ');
-    out += pieces[i];
+  bool first = true;
+  ForEachPiece(DescriptionOf(WithoutNewline(entryLine)), [&](std::string_view piece) {
+    if (!first) out.append(kContinuationIndent, ' ');
+    first = false;
+    out += piece;
     out += '\n';
-  }
+  });
 }
 
 // `text` left-aligned in a field of `width`, as "%-*s" would print it.
@@ -81,20 +100,7 @@ void AppendFoundPrefix(std::string& out, std::string_view name, const platform::
 
 std::vector<std::string> WrapDescription(std::string_view description) {
   std::vector<std::string> pieces;
-  std::string_view rest = description;
-  while (rest.size() > kPieceWithoutSpace) {
-    std::size_t cut = kPieceWithoutSpace;
-    for (std::size_t k = kPieceWithSpace; k >= 1; --k) {
-      if (rest[k - 1] == ' ') {
-        cut = k;
-        break;
-      }
-    }
-    pieces.emplace_back(rest.substr(0, cut));
-    rest.remove_prefix(cut);
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  }
-  pieces.emplace_back(rest);
+  ForEachPiece(description, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
   return pieces;
 }
 

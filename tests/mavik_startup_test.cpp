@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include "installation.h"
 
@@ -157,8 +159,18 @@ TEST(MavikStartupTest, BreakWhileTheConfigurationIsReadNamesAreaZero) {
   install.filesRa.Write(install.dir.Path("c/RA/FILES.RA"));
   // A FIFO as the configuration: mavik waits in its open until the signal.
   ASSERT_EQ(mkfifo(install.dir.Path("c/MAVIK/MAVIK.CFG").c_str(), 0644), 0);
-  const RunResult result =
-      install.Mavik().SignalWhen(SIGINT, OutputContains("Rebuilt for Linux")).Run();
+  // The banner comes just before the break handler; mavik then waits in the
+  // FIFO's open. Give it a moment past the banner so the signal meets the handler.
+  std::optional<std::chrono::steady_clock::time_point> bannerSeen;
+  const RunResult result = install.Mavik()
+                               .SignalWhen(SIGINT,
+                                           [&bannerSeen](const std::string& out) {
+                                             if (out.find("Rebuilt for Linux") == std::string::npos) return false;
+                                             const auto now = std::chrono::steady_clock::now();
+                                             if (!bannerSeen) bannerSeen = now;
+                                             return now - *bannerSeen > std::chrono::milliseconds(300);
+                                           })
+                               .Run();
   EXPECT_EQ(result.exitCode, 2) << result.Describe();
   EXPECT_EQ(install.Log(), std::string(kRunLogHeading) +
                                "ERROR!!   -> Break detected.  Please review FILES.BBS file for area 0.\r\n"
