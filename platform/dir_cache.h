@@ -42,6 +42,7 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name);
 /// The names in one directory, read with one pass of readdir.
 class DirectoryListing {
  public:
+  /// A listing of a normalized host directory, empty until Read.
   explicit DirectoryListing(std::string directory);
   ~DirectoryListing();
   DirectoryListing(const DirectoryListing&) = delete;
@@ -49,7 +50,9 @@ class DirectoryListing {
 
   /// Reads the directory; false when it cannot be read.
   bool Read();
+  /// The host directory listed.
   const std::string& directory() const { return directory_; }
+  /// Number of names listed.
   std::size_t size() const { return entries_.size(); }
 
   /// The name as it is on disk: `name` itself when it exists and is of the
@@ -121,11 +124,14 @@ class DirectoryCache {
   DirectoryListing* Peek(const std::string& directory);
   /// Drops every listing and every resolved directory.
   void Clear();
+  /// Listings held now; never more than kCapacity.
   std::size_t cachedCount() const { return listings_.size(); }
 
   /// The host directory a DOS directory path resolved to before, if kept.
   const std::string* ResolvedDirectory(std::string_view dosDirectory) const;
+  /// Keeps what a DOS directory path resolved to (only when it exists).
   void RememberResolvedDirectory(std::string dosDirectory, std::string hostDirectory);
+  /// Drops the resolved directories (the drive map changed).
   void ForgetResolvedDirectories() { resolved_.clear(); }
 
  private:
@@ -135,6 +141,7 @@ class DirectoryCache {
 
 /// The run's one cache.
 DirectoryCache& TheDirectoryCache();
+/// The work done since the process started.
 DirectoryCacheCounters GetDirectoryCacheCounters();
 
 /// An absolute host path without empty, `.` or `..` components and without a

@@ -13,6 +13,7 @@ struct DosPathParts {
   std::string_view directory;  ///< with its trailing separator; empty for a bare name
   std::string_view name;
 };
+/// Cuts a DOS path into its directory part and its last component.
 DosPathParts SplitDosPath(std::string_view dosPath);
 
 /// A resolved directory part. `host` is empty for the current directory.
