@@ -67,6 +67,16 @@ std::string FilesRaPath(std::string_view raDirectory) {
                                   : std::string(raDirectory) + "\\files.ra";
 }
 
+void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter) {
+  raDirectory = StripTrailingBackslash(raDirectory);
+  if (raDirectory.empty() || !platform::DirectoryExists(raDirectory)) {
+    reporter.Error({Format("ERROR!!   -> RA directory '%s' not found.", raDirectory.c_str())});
+  }
+  if (!platform::FileExists(FilesRaPath(raDirectory))) {
+    reporter.Error({Format("ERROR!!   -> FILES.RA not found in '%s'.", raDirectory.c_str())});
+  }
+}
+
 void WalkAreas(std::string_view filesRa, const AreaWalkSettings& settings, ProblemReporter& reporter,
                CurrentArea& area, const std::function<void()>& process) {
   for (int number = 1; number <= kMaxAreas; ++number) {

@@ -37,6 +37,10 @@ std::string ApplyDriveFixup(std::string areaDirectory, std::string_view raDirect
 /// FILES.RA's path in the RA directory (trailing backslash already removed).
 std::string FilesRaPath(std::string_view raDirectory);
 
+/// Removes a trailing backslash from the RA directory (unless it is a drive
+/// root) and checks that it and its FILES.RA exist; an error ends the run.
+void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter);
+
 /// The area being worked on; the run's Finish and break handler read it.
 struct CurrentArea {
   int areaNumber = 0;  ///< 0 before the first record, 200 after the last

@@ -37,17 +37,6 @@ void ShowBanner(GeneratorRun& run) {
   common::LineBreak(screen);
 }
 
-void CheckRaDirectory(GeneratorRun& run) {
-  std::string& raDirectory = run.config.raDirectory;
-  raDirectory = common::StripTrailingBackslash(raDirectory);
-  if (raDirectory.empty() || !platform::DirectoryExists(raDirectory)) {
-    Fail(run, {common::Format("ERROR!!   -> RA directory '%s' not found.", raDirectory.c_str())});
-  }
-  if (!platform::FileExists(common::FilesRaPath(raDirectory))) {
-    Fail(run, {common::Format("ERROR!!   -> FILES.RA not found in '%s'.", raDirectory.c_str())});
-  }
-}
-
 void WriteTableHeading(GeneratorRun& run) {
   platform::TextScreen& screen = *run.screen;
   common::PutTextLine(screen,
@@ -112,7 +101,7 @@ void Run(GeneratorRun& run) {
   // nine lines of the standard header are reserved and written.
   if (run.config.headerLineCount == 0) run.config.headerLineCount = 9;
 
-  CheckRaDirectory(run);
+  common::CheckRaDirectory(run.config.raDirectory, reporter);
   if (run.config.headerStyle == 3) LoadCustomHeader(run);
 
   OpenOutputs(run);

@@ -69,14 +69,17 @@ void AppendLeft(std::string& out, std::string_view text, std::size_t width) {
   if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
-// A number as "%0*d" would print it (the date fields), without printf: this
-// runs once for every file of every area.
-void AppendZeroPadded(std::string& out, long long value, std::size_t width) {
-  char digits[24];
+// A date field as "%02d" would print it, without printf: this runs for every
+// file of every area.
+void AppendTwoDigits(std::string& out, int value) {
+  if (value >= 0 && value <= 99) {
+    out += static_cast<char>('0' + value / 10);
+    out += static_cast<char>('0' + value % 10);
+    return;
+  }
+  char digits[16];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  const std::size_t length = static_cast<std::size_t>(result.ptr - digits);
-  if (value >= 0 && length < width) out.append(width - length, '0');
-  out.append(digits, length);
+  out.append(digits, static_cast<std::size_t>(result.ptr - digits));
 }
 
 // The found file's prefix: "%-12s%8llu %02d-%02d-%02d" and the new mark.
@@ -88,11 +91,11 @@ void AppendFoundPrefix(std::string& out, std::string_view name, const platform::
   if (length < 8) out.append(8 - length, ' ');
   out.append(digits, length);
   out += ' ';
-  AppendZeroPadded(out, found.date.month, 2);
+  AppendTwoDigits(out, found.date.month);
   out += '-';
-  AppendZeroPadded(out, found.date.day, 2);
+  AppendTwoDigits(out, found.date.day);
   out += '-';
-  AppendZeroPadded(out, common::TwoDigitYear(found.date.year), 2);
+  AppendTwoDigits(out, common::TwoDigitYear(found.date.year));
   out += isNew ? "* " : "  ";
 }
 

@@ -1,5 +1,6 @@
 #include "platform/dos_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -95,29 +96,32 @@ bool DosTextReader::ReadLine(std::string& line) {
   line.clear();
   Impl& r = *impl_;
   if (r.fd < 0 || r.ended || r.failed) return false;
+  // Every file list goes through here line by line: search with memchr, which
+  // looks at many bytes at a time, rather than byte by byte.
   while (true) {
     if (r.position == r.end && !r.Fill()) break;
-    const char* data = r.buffer.data();
-    std::size_t runStart = r.position;
-    for (std::size_t i = r.position; i < r.end; ++i) {
-      const char c = data[i];
-      if (c == '\r') {
-        // Every CR goes, not only the one before a line feed.
-        line.append(data + runStart, i - runStart);
-        runStart = i + 1;
-      } else if (c == kCtrlZ) {
-        line.append(data + runStart, i - runStart);
-        r.ended = true;
-        r.position = r.end;
-        return !line.empty();
-      } else if (c == '\n' || line.size() + (i - runStart) + 1 == kMaxLinePiece) {
-        line.append(data + runStart, i + 1 - runStart);
-        r.position = i + 1;
-        return true;
-      }
+    const char* start = r.buffer.data() + r.position;
+    // Never more raw bytes than the piece has room for; dropped CRs only make
+    // the piece shorter, and the loop then takes more.
+    std::size_t span = std::min(r.end - r.position, kMaxLinePiece - line.size());
+    const char* newline = static_cast<const char*>(std::memchr(start, '\n', span));
+    if (newline != nullptr) span = static_cast<std::size_t>(newline - start) + 1;
+    const char* ctrlZ = static_cast<const char*>(std::memchr(start, kCtrlZ, span));
+    if (ctrlZ != nullptr) span = static_cast<std::size_t>(ctrlZ - start);
+    // Every CR goes, not only the one before a line feed.
+    for (const char* run = start; run < start + span;) {
+      const char* cr = static_cast<const char*>(std::memchr(run, '\r', static_cast<std::size_t>(start + span - run)));
+      const char* runEnd = cr != nullptr ? cr : start + span;
+      line.append(run, static_cast<std::size_t>(runEnd - run));
+      run = runEnd + (cr != nullptr ? 1 : 0);
     }
-    line.append(data + runStart, r.end - runStart);
-    r.position = r.end;
+    if (ctrlZ != nullptr) {
+      r.ended = true;
+      r.position = r.end;
+      return !line.empty();
+    }
+    r.position += span;
+    if (newline != nullptr || line.size() == kMaxLinePiece) return true;
   }
   if (r.failed) return false;
   r.ended = true;

@@ -140,17 +140,6 @@ void ChooseVersion(RemoverRun& run) {
   ShowChoice(run, 2);
 }
 
-void CheckRaDirectory(RemoverRun& run) {
-  std::string& raDirectory = run.settings.raDirectory;
-  raDirectory = common::StripTrailingBackslash(raDirectory);
-  if (raDirectory.empty() || !platform::DirectoryExists(raDirectory)) {
-    FailRemover(run, {common::Format("ERROR!!   -> RA directory '%s' not found.", raDirectory.c_str())});
-  }
-  if (!platform::FileExists(common::FilesRaPath(raDirectory))) {
-    FailRemover(run, {common::Format("ERROR!!   -> FILES.RA not found in '%s'.", raDirectory.c_str())});
-  }
-}
-
 void WriteTableHeading(RemoverRun& run) {
   platform::TextScreen& screen = *run.screen;
   common::PutTextLine(screen, common::Format("Deleting Mavikline v%d.X file area headers ...", run.versionToDelete),
@@ -209,7 +198,10 @@ void Run(RemoverRun& run, const std::vector<std::string>& args) {
   ChooseVersion(run);
   common::LineBreak(*run.screen);
   common::LineBreak(*run.screen);
-  CheckRaDirectory(run);
+  {
+    RemoverReporter reporter(run);
+    common::CheckRaDirectory(run.settings.raDirectory, reporter);
+  }
 
   platform::SetBreakHandler([&run] { OnRemoverBreak(run); });
   WriteTableHeading(run);

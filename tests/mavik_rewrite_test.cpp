@@ -12,19 +12,6 @@
 namespace fixtures {
 namespace {
 
-// What a list holds after the header once read as DOS text: CR dropped, LF
-// written back as CR LF, nothing after a Ctrl-Z.
-std::string AsDosText(const std::string& bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    if (c == '\x1A') break;
-    if (c == '\r') continue;
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 TEST(MavikRewriteTest, WorkedExampleByteForByteInBothStyles) {
   for (const bool extended : {false, true}) {
     SCOPED_TRACE(extended ? "EXT ASCII" : "ASCII");

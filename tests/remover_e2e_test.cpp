@@ -48,19 +48,6 @@ const std::string kBody = CRLF(
     "-------------------- separator --------------------\n"
     "GAME2.ZIP     Another game\n");
 
-// What a list holds once read and written back as DOS text: CR dropped, LF
-// written as CR LF, nothing after a Ctrl-Z.
-std::string AsDosText(const std::string& bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    if (c == '\x1A') break;
-    if (c == '\r') continue;
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // ---------------------------------------------------------------------------
 // The screen as a pipe shows it.
 
@@ -558,7 +545,8 @@ TEST(RemoverE2eTest, CtrlCWhileAListIsRewrittenLeavesItAsItWas) {
   bbs.Write();
 
   const RunResult run = bbs.Del({"-2"})
-                            .SignalWhen(SIGINT, FileExists(bbs.dir.Path("c/FILES/BIG/files.$$$")))
+                            // Well into the copy, so the area line with its status is out.
+                            .SignalWhen(SIGINT, FileLargerThan(bbs.dir.Path("c/FILES/BIG/files.$$$"), 1u << 20))
                             .Timeout(std::chrono::seconds(120))
                             .Run();
   EXPECT_EQ(run.out, kBanner + Choice(2) + Heading(2) + AreaLine(1, "Small", true) + AreaLine(2, "Big", true) +
