@@ -18,8 +18,6 @@ namespace generator {
 
 namespace {
 
-constexpr int kMaxOldHeaderLines = 15;
-
 std::string ReservedRoom(int lineCount) {
   std::string room;
   room.reserve(static_cast<std::size_t>(lineCount) * 79 + 1);
@@ -41,7 +39,7 @@ std::string ReservedRoom(int lineCount) {
 void SkipOldHeader(GeneratorRun& run) {
   platform::DosTextReader& oldList = run.rewrite.oldList();
   std::string line;
-  for (int count = 0; count < kMaxOldHeaderLines && oldList.ReadLine(line); ++count) {
+  for (int count = 0; count < common::kMaxHeaderBlockLines && oldList.ReadLine(line); ++count) {
     if (line.find("Mavikline v1") != std::string::npos) {
       Fail(run, {"ERROR!!   -> Old header format (v1.X) detected.  Run MAVIKDEL.EXE to fix."});
     }
