@@ -253,5 +253,25 @@ TEST(MavikOutputsTest, TemplateChangedDuringTheRunPutsTheListBack) {
       << install.Log();
 }
 
+TEST(MavikOutputsTest, AFullDiskUnderTheMasterFileListCostsOnlyThatList) {
+  OutputsInstallation install;
+  SmallTmpfs disk(install.dir.Path("c/SMALL"), 64 * 1024);
+  FIXTURES_SKIP_UNLESS_READY(disk);
+  install.cfg.masterFilelistPath = "C:\\SMALL\\ALL.TXT";
+  std::string big;
+  while (big.size() < 256 * 1024) big += "F" + std::to_string(big.size()) + ".ZIP  a file of the big area\r\n";
+  install.AddArea("Big", "BIG", big);
+  install.Write();
+  const RunResult result = install.Mavik().Run();
+  EXPECT_EQ(result.exitCode, 1) << result.Describe();
+  EXPECT_EQ(install.Log(), std::string(kRunLogHeading) +
+                               "WARNING!! -> Problem writing Masterfile list 'C:\\SMALL\\ALL.TXT'.\r\n"
+                               "             No space left on device\r\n");
+  // The lists are all rewritten, the bulletins complete.
+  EXPECT_EQ(install.dir.ReadFile("c/BIG/FILES.BBS").substr(721), big);
+  EXPECT_EQ(install.dir.ReadFile("c/GAMES/FILES.BBS").substr(721), kGamesList);
+  EXPECT_NE(install.dir.ReadFile("c/MAVIK/FILEAREA.ASC").find("     Total:"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace fixtures
