@@ -69,157 +69,273 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Byte order (as std::string compares) of the ASCII-lower-cased names.
+int CompareLower(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t at = 0; at < common; ++at) {
+    const auto x = static_cast<unsigned char>(LowerAscii(a[at]));
+    const auto y = static_cast<unsigned char>(LowerAscii(b[at]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The order of byLower_: equal without regard to case together, and among
+// those the first in byte order first.
+bool LowerThenBytes(std::string_view a, std::string_view b) {
+  const int lower = CompareLower(a, b);
+  return lower != 0 ? lower < 0 : a < b;
+}
+
+// A name that can stand in this directory: a slash would reach into another
+// one, a NUL would cut it short, and `.` and `..` are never listed.
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+EntryInfo InfoOf(const struct stat& st) {
+  EntryInfo info;
+  info.isDirectory = S_ISDIR(st.st_mode);
+  info.isRegular = S_ISREG(st.st_mode);
+  info.sizeBytes = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  info.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
+  return info;
+}
+
+}  // namespace
+
 DirectoryListing::DirectoryListing(std::string directory) : directory_(std::move(directory)) {}
 
 DirectoryListing::~DirectoryListing() {
   if (directoryFd_ >= 0) close(directoryFd_);
 }
 
-bool DirectoryListing::Read() {
-  entries_.clear();
-  byLowerName_.clear();
-  sorted_.clear();
-  sortedValid_ = false;
-  if (directoryFd_ >= 0) close(directoryFd_);
-  directoryFd_ = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directoryFd_ < 0) return false;
-  // fdopendir takes over a descriptor of its own; ours stays for the stats.
-  const int readFd = dup(directoryFd_);
+bool DirectoryListing::Open() {
+  if (directoryFd_ >= 0) return true;
+  directoryFd_ = open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return directoryFd_ >= 0;
+}
+
+void DirectoryListing::ReadNames() {
+  listed_ = true;
+  names_.clear();
+  deadNameBytes_ = 0;
+  records_.clear();
+  byLower_.clear();
+  // A directory that may be searched but not read lists nothing: names
+  // spelled as on disk are still found by their stat.
+  const int readFd = directoryFd_ < 0 ? -1 : openat(directoryFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* dir = readFd < 0 ? nullptr : fdopendir(readFd);
   if (dir == nullptr) {
     if (readFd >= 0) close(readFd);
-    return false;
+    return;
   }
   ++counters.directoryReads;
+  bool ok = true;
   while (true) {
     errno = 0;
     const dirent* entry = readdir(dir);
-    if (entry == nullptr) break;
+    if (entry == nullptr) {
+      ok = errno == 0;
+      break;
+    }
     const std::string_view name(entry->d_name);
     if (name == "." || name == "..") continue;
-    Type type = Type::kUnknown;
-    switch (entry->d_type) {
-      case DT_DIR: type = Type::kDirectory; break;
-      case DT_REG: type = Type::kRegular; break;
-      case DT_UNKNOWN:
-      case DT_LNK: type = Type::kUnknown; break;  // the stat will tell
-      default: type = Type::kOther; break;
+    if (name.size() > UINT16_MAX || names_.size() + name.size() + 1 > UINT32_MAX) {
+      ok = false;
+      break;
     }
-    Insert(name, type);
+    Record record;
+    record.offset = static_cast<std::uint32_t>(names_.size());
+    record.length = static_cast<std::uint16_t>(name.size());
+    switch (entry->d_type) {
+      case DT_DIR: record.type = Type::kDirectory; break;
+      case DT_REG: record.type = Type::kRegular; break;
+      case DT_UNKNOWN:
+      case DT_LNK: record.type = Type::kUnknown; break;  // the stat will tell
+      default: record.type = Type::kOther; break;
+    }
+    names_.append(name);
+    names_.push_back('\0');
+    records_.push_back(record);
   }
-  const bool ok = errno == 0;
   closedir(dir);
   if (!ok) {
-    entries_.clear();
-    byLowerName_.clear();
-  }
-  return ok;
-}
-
-DirectoryListing::Entry* DirectoryListing::Lookup(std::string_view name) {
-  const auto found = entries_.find(name);
-  return found == entries_.end() ? nullptr : &found->second;
-}
-
-void DirectoryListing::Insert(std::string_view name, Type type) {
-  const auto [node, inserted] = entries_.try_emplace(std::string(name));
-  Entry& entry = node->second;
-  if (!inserted) {
-    // Rewritten or replaced: what was known of it is stale.
-    entry.type = type;
-    entry.statTaken = false;
-    entry.statOk = false;
-    entry.info = EntryInfo{};
+    names_.clear();
+    records_.clear();
     return;
   }
-  entry.name = &node->first;
-  entry.type = type;
-  Entry*& head = byLowerName_.try_emplace(AsciiLower(name), nullptr).first->second;
-  Entry** link = &head;
-  while (*link != nullptr && *(*link)->name < *entry.name) link = &(*link)->nextSameLower;
-  entry.nextSameLower = *link;
-  *link = &entry;
-  sortedValid_ = false;
+  std::sort(records_.begin(), records_.end(),
+            [this](const Record& a, const Record& b) { return NameOf(a) < NameOf(b); });
+  byLower_.resize(records_.size());
+  for (std::size_t at = 0; at < byLower_.size(); ++at) byLower_[at] = static_cast<std::uint32_t>(at);
+  // The records are in byte order already, so a stable sort by the lower-cased
+  // name alone leaves each group of equal names in byte order.
+  std::stable_sort(byLower_.begin(), byLower_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return CompareLower(NameOf(records_[a]), NameOf(records_[b])) < 0;
+  });
 }
 
-void DirectoryListing::Stat(Entry& entry) {
-  if (entry.statTaken) return;
+std::optional<EntryInfo> DirectoryListing::StatAt(const char* name) {
   ++counters.entryStats;
   struct stat st {};
-  entry.statTaken = true;
-  entry.statOk = fstatat(directoryFd_, entry.name->c_str(), &st, 0) == 0;
-  if (!entry.statOk) {
-    entry.info = EntryInfo{};
-    return;
-  }
-  entry.info.isDirectory = S_ISDIR(st.st_mode);
-  entry.info.isRegular = S_ISREG(st.st_mode);
-  entry.info.sizeBytes = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-  entry.info.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
-  entry.type = entry.info.isDirectory ? Type::kDirectory : entry.info.isRegular ? Type::kRegular : Type::kOther;
+  if (directoryFd_ < 0 || fstatat(directoryFd_, name, &st, 0) != 0) return std::nullopt;
+  return InfoOf(st);
 }
 
-bool DirectoryListing::IsKind(Entry& entry, EntryKind kind) {
+std::optional<EntryInfo> DirectoryListing::StatName(std::string_view name) {
+  if (!IsPlainName(name)) return std::nullopt;
+  nameBuffer_.assign(name);
+  return StatAt(nameBuffer_.c_str());
+}
+
+std::pair<std::size_t, std::size_t> DirectoryListing::CaseRange(std::string_view name) const {
+  const auto first = std::partition_point(byLower_.begin(), byLower_.end(), [&](std::uint32_t index) {
+    return CompareLower(NameOf(records_[index]), name) < 0;
+  });
+  const auto last = std::partition_point(first, byLower_.end(), [&](std::uint32_t index) {
+    return CompareLower(NameOf(records_[index]), name) == 0;
+  });
+  return {static_cast<std::size_t>(first - byLower_.begin()), static_cast<std::size_t>(last - byLower_.begin())};
+}
+
+std::size_t DirectoryListing::ExactPosition(std::string_view name) const {
+  const auto at = std::partition_point(records_.begin(), records_.end(),
+                                       [&](const Record& record) { return NameOf(record) < name; });
+  return static_cast<std::size_t>(at - records_.begin());
+}
+
+bool DirectoryListing::IsKind(Record& record, EntryKind kind) {
   if (kind == EntryKind::kAny) return true;
-  if (entry.type == Type::kUnknown) {
-    Stat(entry);
-    if (!entry.statOk) return false;
+  if (record.type == Type::kUnknown) {
+    const std::optional<EntryInfo> info = StatAt(names_.data() + record.offset);
+    if (!info) return false;  // a dangling link is neither
+    return kind == EntryKind::kDirectory ? info->isDirectory : info->isRegular;
   }
-  return kind == EntryKind::kDirectory ? entry.type == Type::kDirectory : entry.type == Type::kRegular;
+  return record.type == (kind == EntryKind::kDirectory ? Type::kDirectory : Type::kRegular);
+}
+
+std::optional<EntryInfo> DirectoryListing::RegularInfo(Record& record) {
+  if (record.type == Type::kDirectory || record.type == Type::kOther) return std::nullopt;
+  std::optional<EntryInfo> info = StatAt(names_.data() + record.offset);
+  if (!info || !info->isRegular) return std::nullopt;
+  return info;
 }
 
 const std::string* DirectoryListing::Find(std::string_view name, EntryKind kind) {
-  if (Entry* exact = Lookup(name); exact != nullptr && IsKind(*exact, kind)) return exact->name;
-  const auto chain = byLowerName_.find(AsciiLower(name));
-  if (chain == byLowerName_.end()) return nullptr;
-  for (Entry* entry = chain->second; entry != nullptr; entry = entry->nextSameLower) {
-    if (IsKind(*entry, kind)) return entry->name;
+  if (!IsPlainName(name)) return nullptr;
+  const std::optional<EntryInfo> exact = StatName(name);
+  if (exact && (kind == EntryKind::kAny || (kind == EntryKind::kDirectory ? exact->isDirectory : exact->isRegular))) {
+    found_.assign(name);
+    return &found_;
+  }
+  if (!listed_) ReadNames();
+  const auto [first, last] = CaseRange(name);
+  for (std::size_t at = first; at < last; ++at) {
+    Record& record = records_[byLower_[at]];
+    // The name as written was stat'ed above: it exists but is of another
+    // kind. Without a stat it may still be listed (a dangling link), which
+    // any kind of lookup accepts.
+    if (exact && NameOf(record) == name) continue;
+    if (IsKind(record, kind)) {
+      found_.assign(NameOf(record));
+      return &found_;
+    }
   }
   return nullptr;
 }
 
-const std::string* DirectoryListing::FindWildcard(std::string_view pattern, EntryKind kind) {
-  if (!sortedValid_) {
-    sorted_.clear();
-    sorted_.reserve(entries_.size());
-    for (auto& [name, entry] : entries_) sorted_.push_back(&entry);
-    std::sort(sorted_.begin(), sorted_.end(), [](const Entry* a, const Entry* b) { return *a->name < *b->name; });
-    sortedValid_ = true;
+std::optional<FoundEntry> DirectoryListing::FindRegular(std::string_view pattern) {
+  if (!IsPlainName(pattern)) return std::nullopt;
+  // The common case: the list spells the name as it is on disk. One stat, no
+  // listing. A file really named with a pattern's characters is also taken
+  // as written.
+  const std::optional<EntryInfo> exact = StatName(pattern);
+  if (exact && exact->isRegular) return FoundEntry{pattern, *exact};
+  if (!listed_) ReadNames();
+  if (HasWildcard(pattern)) {
+    for (Record& record : records_) {
+      const std::string_view name = NameOf(record);
+      if (name == pattern || !MatchesWildcard(pattern, name)) continue;
+      if (std::optional<EntryInfo> info = RegularInfo(record)) return FoundEntry{name, *info};
+    }
+    return std::nullopt;
   }
-  for (Entry* entry : sorted_) {
-    if (MatchesWildcard(pattern, *entry->name) && IsKind(*entry, kind)) return entry->name;
+  const auto [first, last] = CaseRange(pattern);
+  for (std::size_t at = first; at < last; ++at) {
+    Record& record = records_[byLower_[at]];
+    const std::string_view name = NameOf(record);
+    if (name == pattern) continue;  // stat'ed above: no regular file
+    if (std::optional<EntryInfo> info = RegularInfo(record)) return FoundEntry{name, *info};
   }
-  return nullptr;
+  return std::nullopt;
 }
 
-std::optional<EntryInfo> DirectoryListing::Info(std::string_view diskName) {
-  Entry* entry = Lookup(diskName);
-  if (entry == nullptr) return std::nullopt;
-  Stat(*entry);
-  if (!entry->statOk) return std::nullopt;
-  return entry->info;
+void DirectoryListing::Add(std::string_view name) {
+  // Not listed yet: the names will be read as they are then.
+  if (!listed_ || !IsPlainName(name) || name.size() > UINT16_MAX) return;
+  const std::size_t at = ExactPosition(name);
+  if (at < records_.size() && NameOf(records_[at]) == name) {
+    records_[at].type = Type::kUnknown;  // replaced: maybe by another kind
+    return;
+  }
+  if (names_.size() + name.size() + 1 > UINT32_MAX) CompactNames();
+  if (names_.size() + name.size() + 1 > UINT32_MAX) {
+    listed_ = false;  // read afresh when next needed
+    return;
+  }
+  Record record;
+  record.offset = static_cast<std::uint32_t>(names_.size());
+  record.length = static_cast<std::uint16_t>(name.size());
+  record.type = Type::kUnknown;
+  names_.append(name);
+  names_.push_back('\0');
+  records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), record);
+  for (std::uint32_t& index : byLower_) {
+    if (index >= at) ++index;
+  }
+  const auto lowerAt = std::partition_point(byLower_.begin(), byLower_.end(), [&](std::uint32_t index) {
+    return LowerThenBytes(NameOf(records_[index]), name);
+  });
+  byLower_.insert(lowerAt, static_cast<std::uint32_t>(at));
 }
-
-void DirectoryListing::Add(std::string_view name) { Insert(name, Type::kUnknown); }
 
 void DirectoryListing::Remove(std::string_view name) {
-  const auto node = entries_.find(name);
-  if (node == entries_.end()) return;
-  Entry* const entry = &node->second;
-  const auto chain = byLowerName_.find(AsciiLower(name));
-  if (chain != byLowerName_.end()) {
-    Entry** link = &chain->second;
-    while (*link != nullptr && *link != entry) link = &(*link)->nextSameLower;
-    if (*link == entry) *link = entry->nextSameLower;
-    if (chain->second == nullptr) byLowerName_.erase(chain);
+  if (!listed_) return;
+  const std::size_t at = ExactPosition(name);
+  if (at == records_.size() || NameOf(records_[at]) != name) return;
+  deadNameBytes_ += records_[at].length + 1u;
+  records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(at));
+  const auto index = static_cast<std::uint32_t>(at);
+  byLower_.erase(std::find(byLower_.begin(), byLower_.end(), index));
+  for (std::uint32_t& other : byLower_) {
+    if (other > index) --other;
   }
-  entries_.erase(node);
-  sortedValid_ = false;
+  // Renames leave their old names behind; do not let them pile up.
+  if (deadNameBytes_ > 4096 && deadNameBytes_ > names_.size() / 2) CompactNames();
+}
+
+void DirectoryListing::CompactNames() {
+  std::string packed;
+  packed.reserve(names_.size() - deadNameBytes_);
+  for (Record& record : records_) {
+    const std::string_view name = NameOf(record);
+    record.offset = static_cast<std::uint32_t>(packed.size());
+    packed.append(name);
+    packed.push_back('\0');
+  }
+  names_.swap(packed);
+  deadNameBytes_ = 0;
 }
 
 // ---------------------------------------------------------------------------
 
 DirectoryListing* DirectoryCache::Peek(const std::string& directory) {
+  // A list's files are looked up one after another in one directory.
+  if (!listings_.empty() && listings_.front()->directory() == directory) return listings_.front().get();
   const auto found = std::find_if(listings_.begin(), listings_.end(),
                                   [&](const auto& listing) { return listing->directory() == directory; });
   if (found == listings_.end()) return nullptr;
@@ -231,7 +347,7 @@ DirectoryListing* DirectoryCache::Peek(const std::string& directory) {
 DirectoryListing* DirectoryCache::Get(const std::string& directory) {
   if (DirectoryListing* cached = Peek(directory)) return cached;
   auto listing = std::make_unique<DirectoryListing>(directory);
-  if (!listing->Read()) return nullptr;
+  if (!listing->Open()) return nullptr;
   // Drop the least recently used before the new one is in: at no moment are
   // more than kCapacity listings held.
   if (listings_.size() >= kCapacity) listings_.pop_back();
@@ -245,7 +361,7 @@ void DirectoryCache::Clear() {
 }
 
 const std::string* DirectoryCache::ResolvedDirectory(std::string_view dosDirectory) const {
-  const auto found = resolved_.find(std::string(dosDirectory));
+  const auto found = resolved_.find(dosDirectory);
   return found == resolved_.end() ? nullptr : &found->second;
 }
 

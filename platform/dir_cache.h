@@ -1,7 +1,10 @@
-// The run's view of the directories it works in: each listing read once, each
-// entry stat'ed once, kept right by the program's own renames, links, creates
-// and deletes. Only a few listings are kept, so memory does not grow with the
-// number of file areas a run walks through.
+// The run's view of the directories it works in. A name spelled as it is on
+// disk is answered with one stat relative to the directory, without listing
+// it; only a name that is not there as spelled reads the listing (once per
+// directory) to match it without regard to case. Listings are kept compact
+// (one block of names, small sorted records) and right by the program's own
+// renames, links, creates and deletes, and only two are held, so memory does
+// not grow with the size of the directories or the number of file areas.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +31,12 @@ struct EntryInfo {
 /// Which entries a lookup accepts.
 enum class EntryKind { kAny, kDirectory, kRegular };
 
+/// A regular file a search found: its name on disk and its stat.
+struct FoundEntry {
+  std::string_view name;  ///< the searched name itself, or a name in the listing (valid until it changes)
+  EntryInfo info;
+};
+
 /// ASCII lower case; other bytes unchanged.
 std::string AsciiLower(std::string_view text);
 /// True when the name holds a `*` or `?`.
@@ -39,86 +48,95 @@ bool HasWildcard(std::string_view name);
 /// matches every name.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
-/// The names in one directory, read with one pass of readdir.
+/// One directory: a descriptor to stat names relative to, and its names, read
+/// with one pass of readdir the first time a lookup needs them.
 class DirectoryListing {
  public:
-  /// A listing of a normalized host directory, empty until Read.
+  /// A directory given as a normalized host path; nothing is opened until Open.
   explicit DirectoryListing(std::string directory);
   ~DirectoryListing();
   DirectoryListing(const DirectoryListing&) = delete;
   DirectoryListing& operator=(const DirectoryListing&) = delete;
 
-  /// Reads the directory; false when it cannot be read.
-  bool Read();
-  /// The host directory listed.
+  /// Opens the directory for lookups; false when it is not there or cannot be searched.
+  bool Open();
+  /// The host directory.
   const std::string& directory() const { return directory_; }
-  /// Number of names listed.
-  std::size_t size() const { return entries_.size(); }
+  /// True once the names have been read (or reading them failed).
+  bool listed() const { return listed_; }
+  /// Number of names listed; 0 until they are read.
+  std::size_t size() const { return records_.size(); }
 
   /// The name as it is on disk: `name` itself when it exists and is of the
   /// kind, else the first name in byte order equal to it without regard to
-  /// case and of the kind; nullptr when there is none.
+  /// case and of the kind; nullptr when there is none. Points into the
+  /// listing, valid until the next call on it.
   const std::string* Find(std::string_view name, EntryKind kind);
-  /// The first name in byte order that matches the wildcard pattern and is of
-  /// the kind; nullptr when there is none.
-  const std::string* FindWildcard(std::string_view pattern, EntryKind kind);
-  /// The entry's stat, taken on first use and kept; nullopt when the entry is
-  /// not there or cannot be stat'ed (a dangling link).
-  std::optional<EntryInfo> Info(std::string_view diskName);
+  /// The regular file a name or a wildcard pattern stands for: the name as
+  /// written when it is a regular file, else the first regular file in byte
+  /// order equal to it without regard to case (a name) or matching it (a
+  /// pattern); stat'ed once.
+  std::optional<FoundEntry> FindRegular(std::string_view pattern);
 
-  /// The program created or rewrote this name: list it, stat it afresh.
+  /// The program created or rewrote this name: list it, its kind unknown.
   void Add(std::string_view name);
   /// The program removed this name.
   void Remove(std::string_view name);
 
  private:
   enum class Type : std::uint8_t { kUnknown, kDirectory, kRegular, kOther };
-  struct Entry {
-    const std::string* name = nullptr;  // the key this entry is stored under
-    Entry* nextSameLower = nullptr;     // next name equal without regard to case, in byte order
-    Type type = Type::kUnknown;
-    bool statTaken = false;
-    bool statOk = false;
-    EntryInfo info;
-  };
-  // Lookups hash the name; the hash is spelled out so that a string_view can
-  // be looked up without building a string.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  // 8 bytes a name beside the name's bytes: the listing of a directory of
+  // 10,000 files fits in a few hundred KiB.
+  struct Record {
+    std::uint32_t offset = 0;  // into names_, where the name ends with a NUL for the *at calls
+    std::uint16_t length = 0;
+    Type type = Type::kUnknown;  // from d_type; kUnknown (also a link) means only a stat can tell
   };
 
-  Entry* Lookup(std::string_view name);
-  void Insert(std::string_view name, Type type);
-  bool IsKind(Entry& entry, EntryKind kind);
-  void Stat(Entry& entry);
+  std::string_view NameOf(const Record& record) const {
+    return std::string_view(names_.data() + record.offset, record.length);
+  }
+  void ReadNames();
+  std::optional<EntryInfo> StatAt(const char* name);
+  std::optional<EntryInfo> StatName(std::string_view name);
+  // The range of byLower_ whose names equal `name` without regard to case.
+  std::pair<std::size_t, std::size_t> CaseRange(std::string_view name) const;
+  // The first index in records_ whose name is not before `name` in byte order.
+  std::size_t ExactPosition(std::string_view name) const;
+  bool IsKind(Record& record, EntryKind kind);
+  std::optional<EntryInfo> RegularInfo(Record& record);
+  void CompactNames();
 
   std::string directory_;
-  int directoryFd_ = -1;  // entries are stat'ed relative to it: no walk down the whole path each time
-  // Node-based maps: an Entry never moves while it is listed.
-  std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
-  std::unordered_map<std::string, Entry*, NameHash, std::equal_to<>> byLowerName_;  // first of each chain
-  std::vector<Entry*> sorted_;  // byte order, for wildcard searches; rebuilt after a change
-  bool sortedValid_ = false;
+  int directoryFd_ = -1;  // O_PATH: enough to stat below it, also where the directory cannot be read
+  bool listed_ = false;
+  std::string names_;                    // every listed name, each followed by a NUL
+  std::size_t deadNameBytes_ = 0;        // bytes in names_ of names removed since
+  std::vector<Record> records_;          // byte order of names
+  std::vector<std::uint32_t> byLower_;   // indexes into records_, by ASCII-lower-cased name, then byte order
+  std::string nameBuffer_;               // a looked-up name with its NUL, reused
+  std::string found_;                    // what Find hands out
 };
 
 /// Counts of the work the cache did, for tests and benchmarks.
 struct DirectoryCacheCounters {
-  std::uint64_t directoryReads = 0;
-  std::uint64_t entryStats = 0;
+  std::uint64_t directoryReads = 0;  ///< readdir passes
+  std::uint64_t entryStats = 0;      ///< stats of names in a directory, found or not
 };
 
 /// The most recently used directory listings, and the host directories that
 /// DOS directory paths resolved to.
 class DirectoryCache {
  public:
-  /// Listings kept at once: the area being worked on and a few around it.
-  static constexpr std::size_t kCapacity = 4;
+  /// Listings kept at once: the area being worked on and one more (where its
+  /// list lives, or a subdirectory a list names).
+  static constexpr std::size_t kCapacity = 2;
   /// Resolved DOS directories kept at once.
   static constexpr std::size_t kResolvedCapacity = 64;
 
-  /// The listing of a directory (a normalized host path), read on first use.
-  /// nullptr when it cannot be read. Valid until the next call of Get.
+  /// The directory (a normalized host path), opened on first use; its names
+  /// are read when a lookup first needs them. nullptr when it cannot be
+  /// opened. Valid until the next call of Get.
   DirectoryListing* Get(const std::string& directory);
   /// The listing when it is cached, without reading anything.
   DirectoryListing* Peek(const std::string& directory);
@@ -135,8 +153,14 @@ class DirectoryCache {
   void ForgetResolvedDirectories() { resolved_.clear(); }
 
  private:
+  // Hashes a string_view too, so a lookup builds no string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+
   std::vector<std::unique_ptr<DirectoryListing>> listings_;  // most recent first
-  std::unordered_map<std::string, std::string> resolved_;
+  std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> resolved_;
 };
 
 /// The run's one cache.

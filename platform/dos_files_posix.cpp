@@ -30,16 +30,10 @@ std::optional<EntryInfo> StatDirectly(const std::string& path) {
   return info;
 }
 
-// The entry of a resolved host path, from its directory's listing.
-std::optional<EntryInfo> LookUpEntry(const std::string& hostPath) {
-  const std::string normalized = NormalizeHostPath(hostPath);
-  const auto [directory, name] = SplitHostPath(normalized);
-  if (name.empty()) return StatDirectly(normalized);
-  DirectoryListing* listing = TheDirectoryCache().Get(directory);
-  // A directory that may be searched but not read still answers a stat.
-  if (listing == nullptr) return StatDirectly(normalized);
-  return listing->Info(name);
-}
+// The entry of a resolved host path. A fresh stat: the path is resolved
+// already and a stat answers for any directory that may be searched, also
+// one that may not be read.
+std::optional<EntryInfo> LookUpEntry(const std::string& hostPath) { return StatDirectly(hostPath); }
 
 DosDate LocalDate(std::int64_t seconds) {
   const std::time_t time = static_cast<std::time_t>(seconds);
@@ -80,27 +74,39 @@ std::optional<FoundFile> FindFirstNormal(std::string_view dosPattern) {
   return FindFirstNormalIn(HostPath{directory->host.empty() ? std::string(".") : directory->host}, parts.name);
 }
 
+namespace {
+
+// An area's list names its files one after another in one directory: keep how
+// that directory's host path normalised instead of working it out per file.
+// Only an absolute path: a relative one depends on the current directory.
+const std::string& NormalizedDirectory(const std::string& native) {
+  static std::string lastNative;
+  static std::string lastNormalized;
+  static std::string relative;
+  if (native.empty() || native.front() != '/') {
+    relative = NormalizeHostPath(native);
+    return relative;
+  }
+  if (lastNormalized.empty() || native != lastNative) {
+    lastNormalized = NormalizeHostPath(native);
+    lastNative = native;
+  }
+  return lastNormalized;
+}
+
+}  // namespace
+
 std::optional<FoundFile> FindFirstNormalIn(const HostPath& directory, std::string_view namePattern) {
   BreakCheck();
   if (namePattern.empty()) return std::nullopt;
-  DirectoryListing* listing = TheDirectoryCache().Get(NormalizeHostPath(directory.native));
+  DirectoryListing* listing = TheDirectoryCache().Get(NormalizedDirectory(directory.native));
   if (listing == nullptr) return std::nullopt;
-  const std::string* name = nullptr;
-  if (HasWildcard(namePattern)) {
-    // A file really named with the pattern's characters is an exact match.
-    const std::optional<EntryInfo> exact = listing->Info(namePattern);
-    name = (exact && exact->isRegular) ? listing->Find(namePattern, EntryKind::kRegular)
-                                       : listing->FindWildcard(namePattern, EntryKind::kRegular);
-  } else {
-    name = listing->Find(namePattern, EntryKind::kRegular);
-  }
-  if (name == nullptr) return std::nullopt;
-  const std::optional<EntryInfo> info = listing->Info(*name);
-  if (!info) return std::nullopt;
+  const std::optional<FoundEntry> entry = listing->FindRegular(namePattern);
+  if (!entry) return std::nullopt;
   FoundFile found;
-  found.name = *name;
-  found.sizeBytes = info->sizeBytes;
-  found.date = LocalDate(info->modifiedSeconds);
+  found.name = entry->name;
+  found.sizeBytes = entry->info.sizeBytes;
+  found.date = LocalDate(entry->info.modifiedSeconds);
   return found;
 }
 

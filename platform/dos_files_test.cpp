@@ -212,22 +212,50 @@ TEST_F(DosFilesTest, TheCacheFollowsTheProgramsOwnChanges) {
   EXPECT_FALSE(FileExists("C:\\AREA\\FILES.$$$"));
 }
 
-TEST_F(DosFilesTest, OneReadPerDirectoryAndOneStatPerFoundEntry) {
+TEST_F(DosFilesTest, ADirectoryIsListedOnlyForNamesNotSpelledAsOnDisk) {
   MakeDirectory(dir / "c/area");
   for (int i = 0; i < 1000; ++i) WriteBytes(dir / "c/area/FILE" + std::to_string(i) + ".ZIP", "z");
   const HostPath area = Host("c/area");
-  const DirectoryCacheCounters start = GetDirectoryCacheCounters();
-  for (int round = 0; round < 3; ++round) {
-    for (int i = 0; i < 100; ++i) {
-      const std::string name = "file" + std::to_string(i) + ".zip";
-      EXPECT_TRUE(FindFirstNormalIn(area, name)) << name;
-      EXPECT_TRUE(FindFirstNormal("C:\\AREA\\" + name)) << name;
+  // In this order: the first name not found as written reads the listing,
+  // later ones answer from it. A name found stats once more (its size and
+  // date), a missing one not at all; nothing scans the directory.
+  struct Case {
+    const char* what;
+    const char* prefix;
+    const char* suffix;
+    bool found;
+    std::uint64_t reads;           // for all 300 lookups
+    std::uint64_t statsPerLookup;
+  };
+  const Case cases[] = {
+      {"spelled as on disk", "FILE", ".ZIP", true, 0, 1},
+      {"in another case", "file", ".zip", true, 1, 2},
+      {"in another case, listed already", "File", ".Zip", true, 0, 2},
+      {"spelled as on disk, listed already", "FILE", ".ZIP", true, 0, 1},
+      {"missing", "FILE", ".ARJ", false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    const DirectoryCacheCounters start = GetDirectoryCacheCounters();
+    for (int round = 0; round < 3; ++round) {
+      for (int i = 0; i < 100; ++i) {
+        const std::string name = c.prefix + std::to_string(i) + c.suffix;
+        const std::optional<FoundFile> found = FindFirstNormalIn(area, name);
+        EXPECT_EQ(Show(found), c.found ? "FILE" + std::to_string(i) + ".ZIP" : "(none)") << c.what << ": " << name;
+      }
     }
-    EXPECT_FALSE(FindFirstNormalIn(area, "missing.zip"));
+    const DirectoryCacheCounters end = GetDirectoryCacheCounters();
+    EXPECT_EQ(end.directoryReads - start.directoryReads, c.reads) << c.what;
+    EXPECT_EQ(end.entryStats - start.entryStats, 300 * c.statsPerLookup) << c.what;
   }
-  const DirectoryCacheCounters end = GetDirectoryCacheCounters();
-  EXPECT_EQ(end.directoryReads - start.directoryReads, 2u);  // c for "AREA", then c/area
-  EXPECT_EQ(end.entryStats - start.entryStats, 100u);
+
+  // Through a DOS path: the directory part resolves once, whatever the case.
+  ForgetDirectoryCache();
+  const DirectoryCacheCounters start = GetDirectoryCacheCounters();
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = "file" + std::to_string(i) + ".zip";
+    EXPECT_EQ(Show(FindFirstNormal("C:\\AREA\\" + name)), "FILE" + std::to_string(i) + ".ZIP") << name;
+  }
+  EXPECT_EQ(GetDirectoryCacheCounters().directoryReads - start.directoryReads, 2u);  // c for "AREA", then c/area
 }
 
 TEST_F(DosFilesTest, OnlyAFewDirectoriesStayCached) {
@@ -238,11 +266,12 @@ TEST_F(DosFilesTest, OnlyAFewDirectoriesStayCached) {
     EXPECT_TRUE(FindFirstNormalIn(Host(area), "files.bbs")) << area;
     EXPECT_LE(TheDirectoryCache().cachedCount(), DirectoryCache::kCapacity);
   }
-  // The most recent area answers from memory, an early one is read again.
+  // The most recent area answers from memory, an early one is read again
+  // (the names are in another case than on disk, so they need the listing).
   const DirectoryCacheCounters start = GetDirectoryCacheCounters();
-  EXPECT_TRUE(FindFirstNormalIn(Host("c/AREA9"), "FILES.BBS"));
+  EXPECT_TRUE(FindFirstNormalIn(Host("c/AREA9"), "Files.Bbs"));
   EXPECT_EQ(GetDirectoryCacheCounters().directoryReads, start.directoryReads);
-  EXPECT_TRUE(FindFirstNormalIn(Host("c/AREA0"), "FILES.BBS"));
+  EXPECT_TRUE(FindFirstNormalIn(Host("c/AREA0"), "Files.Bbs"));
   EXPECT_EQ(GetDirectoryCacheCounters().directoryReads, start.directoryReads + 1);
 }
 
