@@ -51,12 +51,6 @@ std::pair<std::string_view, std::string_view> SplitAtLastDot(std::string_view na
 
 }  // namespace
 
-std::string AsciiLower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = LowerAscii(c);
-  return lower;
-}
-
 bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
@@ -75,6 +69,7 @@ namespace {
 int CompareLower(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t at = 0; at < common; ++at) {
+    if (a[at] == b[at]) continue;
     const auto x = static_cast<unsigned char>(LowerAscii(a[at]));
     const auto y = static_cast<unsigned char>(LowerAscii(b[at]));
     if (x != y) return x < y ? -1 : 1;
@@ -82,18 +77,33 @@ int CompareLower(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// The order of byLower_: equal without regard to case together, and among
-// those the first in byte order first.
+// The order of a listing: names equal without regard to case together, and
+// among those the first in byte order first.
 bool LowerThenBytes(std::string_view a, std::string_view b) {
   const int lower = CompareLower(a, b);
   return lower != 0 ? lower < 0 : a < b;
 }
 
+// The first eight bytes of the lower-cased name, big-endian, zero-padded (no
+// name holds a NUL): ordered as CompareLower orders names, and enough to tell
+// most names apart while sorting.
+std::uint64_t LowerPrefix(std::string_view name) {
+  std::uint64_t prefix = 0;
+  for (std::size_t at = 0; at < 8; ++at) {
+    const auto byte = at < name.size() ? static_cast<unsigned char>(LowerAscii(name[at])) : 0u;
+    prefix = (prefix << 8) | byte;
+  }
+  return prefix;
+}
+
 // A name that can stand in this directory: a slash would reach into another
 // one, a NUL would cut it short, and `.` and `..` are never listed.
 bool IsPlainName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    if (c == '/' || c == '\0') return false;
+  }
+  return true;
 }
 
 EntryInfo InfoOf(const struct stat& st) {
@@ -124,7 +134,6 @@ void DirectoryListing::ReadNames() {
   names_.clear();
   deadNameBytes_ = 0;
   records_.clear();
-  byLower_.clear();
   // A directory that may be searched but not read lists nothing: names
   // spelled as on disk are still found by their stat.
   const int readFd = directoryFd_ < 0 ? -1 : openat(directoryFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -168,15 +177,20 @@ void DirectoryListing::ReadNames() {
     records_.clear();
     return;
   }
-  std::sort(records_.begin(), records_.end(),
-            [this](const Record& a, const Record& b) { return NameOf(a) < NameOf(b); });
-  byLower_.resize(records_.size());
-  for (std::size_t at = 0; at < byLower_.size(); ++at) byLower_[at] = static_cast<std::uint32_t>(at);
-  // The records are in byte order already, so a stable sort by the lower-cased
-  // name alone leaves each group of equal names in byte order.
-  std::stable_sort(byLower_.begin(), byLower_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return CompareLower(NameOf(records_[a]), NameOf(records_[b])) < 0;
+  // Sorted through a prefix key: most comparisons are one of two integers
+  // rather than a walk through two names in the block.
+  struct SortKey {
+    std::uint64_t prefix = 0;
+    Record record;
+  };
+  std::vector<SortKey> keys;
+  keys.reserve(records_.size());
+  for (const Record& record : records_) keys.push_back(SortKey{LowerPrefix(NameOf(record)), record});
+  std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return LowerThenBytes(NameOf(a.record), NameOf(b.record));
   });
+  for (std::size_t at = 0; at < keys.size(); ++at) records_[at] = keys[at].record;
 }
 
 std::optional<EntryInfo> DirectoryListing::StatAt(const char* name) {
@@ -193,25 +207,25 @@ std::optional<EntryInfo> DirectoryListing::StatName(std::string_view name) {
 }
 
 std::pair<std::size_t, std::size_t> DirectoryListing::CaseRange(std::string_view name) const {
-  const auto first = std::partition_point(byLower_.begin(), byLower_.end(), [&](std::uint32_t index) {
-    return CompareLower(NameOf(records_[index]), name) < 0;
+  const auto first = std::partition_point(records_.begin(), records_.end(), [&](const Record& record) {
+    return CompareLower(NameOf(record), name) < 0;
   });
-  const auto last = std::partition_point(first, byLower_.end(), [&](std::uint32_t index) {
-    return CompareLower(NameOf(records_[index]), name) == 0;
-  });
-  return {static_cast<std::size_t>(first - byLower_.begin()), static_cast<std::size_t>(last - byLower_.begin())};
+  // Seldom more than one name: walk rather than search again.
+  auto last = first;
+  while (last != records_.end() && CompareLower(NameOf(*last), name) == 0) ++last;
+  return {static_cast<std::size_t>(first - records_.begin()), static_cast<std::size_t>(last - records_.begin())};
 }
 
-std::size_t DirectoryListing::ExactPosition(std::string_view name) const {
+std::size_t DirectoryListing::Position(std::string_view name) const {
   const auto at = std::partition_point(records_.begin(), records_.end(),
-                                       [&](const Record& record) { return NameOf(record) < name; });
+                                       [&](const Record& record) { return LowerThenBytes(NameOf(record), name); });
   return static_cast<std::size_t>(at - records_.begin());
 }
 
 bool DirectoryListing::IsKind(Record& record, EntryKind kind) {
   if (kind == EntryKind::kAny) return true;
   if (record.type == Type::kUnknown) {
-    const std::optional<EntryInfo> info = StatAt(names_.data() + record.offset);
+    const std::optional<EntryInfo> info = StatAt(CNameOf(record));
     if (!info) return false;  // a dangling link is neither
     return kind == EntryKind::kDirectory ? info->isDirectory : info->isRegular;
   }
@@ -220,7 +234,7 @@ bool DirectoryListing::IsKind(Record& record, EntryKind kind) {
 
 std::optional<EntryInfo> DirectoryListing::RegularInfo(Record& record) {
   if (record.type == Type::kDirectory || record.type == Type::kOther) return std::nullopt;
-  std::optional<EntryInfo> info = StatAt(names_.data() + record.offset);
+  std::optional<EntryInfo> info = StatAt(CNameOf(record));
   if (!info || !info->isRegular) return std::nullopt;
   return info;
 }
@@ -235,7 +249,7 @@ const std::string* DirectoryListing::Find(std::string_view name, EntryKind kind)
   if (!listed_) ReadNames();
   const auto [first, last] = CaseRange(name);
   for (std::size_t at = first; at < last; ++at) {
-    Record& record = records_[byLower_[at]];
+    Record& record = records_[at];
     // The name as written was stat'ed above: it exists but is of another
     // kind. Without a stat it may still be listed (a dangling link), which
     // any kind of lookup accepts.
@@ -256,28 +270,40 @@ std::optional<FoundEntry> DirectoryListing::FindRegular(std::string_view pattern
   const std::optional<EntryInfo> exact = StatName(pattern);
   if (exact && exact->isRegular) return FoundEntry{pattern, *exact};
   if (!listed_) ReadNames();
-  if (HasWildcard(pattern)) {
-    for (Record& record : records_) {
+  if (!HasWildcard(pattern)) {
+    const auto [first, last] = CaseRange(pattern);
+    for (std::size_t at = first; at < last; ++at) {
+      Record& record = records_[at];
       const std::string_view name = NameOf(record);
-      if (name == pattern || !MatchesWildcard(pattern, name)) continue;
+      if (name == pattern) continue;  // stat'ed above: no regular file
       if (std::optional<EntryInfo> info = RegularInfo(record)) return FoundEntry{name, *info};
     }
     return std::nullopt;
   }
-  const auto [first, last] = CaseRange(pattern);
-  for (std::size_t at = first; at < last; ++at) {
-    Record& record = records_[byLower_[at]];
-    const std::string_view name = NameOf(record);
-    if (name == pattern) continue;  // stat'ed above: no regular file
-    if (std::optional<EntryInfo> info = RegularInfo(record)) return FoundEntry{name, *info};
+  // The first match in byte order that may be a regular file; one that is
+  // not (a link to a directory, a dangling one) is passed over in the next
+  // round. Rare enough that a round may walk the whole listing.
+  while (true) {
+    Record* best = nullptr;
+    for (Record& record : records_) {
+      if (record.type == Type::kDirectory || record.type == Type::kOther) continue;
+      const std::string_view name = NameOf(record);
+      if ((best != nullptr && !(name < NameOf(*best))) || name == pattern || !MatchesWildcard(pattern, name)) continue;
+      best = &record;
+    }
+    if (best == nullptr) return std::nullopt;
+    const std::optional<EntryInfo> info = StatAt(CNameOf(*best));
+    if (info && info->isRegular) return FoundEntry{NameOf(*best), *info};
+    // Until the program itself changes the name again (Add), it stays what
+    // the stat says.
+    best->type = info && info->isDirectory ? Type::kDirectory : Type::kOther;
   }
-  return std::nullopt;
 }
 
 void DirectoryListing::Add(std::string_view name) {
   // Not listed yet: the names will be read as they are then.
   if (!listed_ || !IsPlainName(name) || name.size() > UINT16_MAX) return;
-  const std::size_t at = ExactPosition(name);
+  const std::size_t at = Position(name);
   if (at < records_.size() && NameOf(records_[at]) == name) {
     records_[at].type = Type::kUnknown;  // replaced: maybe by another kind
     return;
@@ -294,26 +320,14 @@ void DirectoryListing::Add(std::string_view name) {
   names_.append(name);
   names_.push_back('\0');
   records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), record);
-  for (std::uint32_t& index : byLower_) {
-    if (index >= at) ++index;
-  }
-  const auto lowerAt = std::partition_point(byLower_.begin(), byLower_.end(), [&](std::uint32_t index) {
-    return LowerThenBytes(NameOf(records_[index]), name);
-  });
-  byLower_.insert(lowerAt, static_cast<std::uint32_t>(at));
 }
 
 void DirectoryListing::Remove(std::string_view name) {
   if (!listed_) return;
-  const std::size_t at = ExactPosition(name);
+  const std::size_t at = Position(name);
   if (at == records_.size() || NameOf(records_[at]) != name) return;
   deadNameBytes_ += records_[at].length + 1u;
   records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(at));
-  const auto index = static_cast<std::uint32_t>(at);
-  byLower_.erase(std::find(byLower_.begin(), byLower_.end(), index));
-  for (std::uint32_t& other : byLower_) {
-    if (other > index) --other;
-  }
   // Renames leave their old names behind; do not let them pile up.
   if (deadNameBytes_ > 4096 && deadNameBytes_ > names_.size() / 2) CompactNames();
 }

@@ -37,8 +37,6 @@ struct FoundEntry {
   EntryInfo info;
 };
 
-/// ASCII lower case; other bytes unchanged.
-std::string AsciiLower(std::string_view text);
 /// True when the name holds a `*` or `?`.
 bool HasWildcard(std::string_view name);
 /// DOS wildcard match without regard to ASCII case. Name and pattern are split
@@ -96,13 +94,14 @@ class DirectoryListing {
   std::string_view NameOf(const Record& record) const {
     return std::string_view(names_.data() + record.offset, record.length);
   }
+  const char* CNameOf(const Record& record) const { return names_.data() + record.offset; }
   void ReadNames();
   std::optional<EntryInfo> StatAt(const char* name);
   std::optional<EntryInfo> StatName(std::string_view name);
-  // The range of byLower_ whose names equal `name` without regard to case.
+  // The range of records_ whose names equal `name` without regard to case.
   std::pair<std::size_t, std::size_t> CaseRange(std::string_view name) const;
-  // The first index in records_ whose name is not before `name` in byte order.
-  std::size_t ExactPosition(std::string_view name) const;
+  // Where `name` is or would be in records_.
+  std::size_t Position(std::string_view name) const;
   bool IsKind(Record& record, EntryKind kind);
   std::optional<EntryInfo> RegularInfo(Record& record);
   void CompactNames();
@@ -110,12 +109,13 @@ class DirectoryListing {
   std::string directory_;
   int directoryFd_ = -1;  // O_PATH: enough to stat below it, also where the directory cannot be read
   bool listed_ = false;
-  std::string names_;                    // every listed name, each followed by a NUL
-  std::size_t deadNameBytes_ = 0;        // bytes in names_ of names removed since
-  std::vector<Record> records_;          // byte order of names
-  std::vector<std::uint32_t> byLower_;   // indexes into records_, by ASCII-lower-cased name, then byte order
-  std::string nameBuffer_;               // a looked-up name with its NUL, reused
-  std::string found_;                    // what Find hands out
+  std::string names_;              // every listed name, each followed by a NUL
+  std::size_t deadNameBytes_ = 0;  // bytes in names_ of names removed since
+  // By ASCII-lower-cased name, then byte order: names equal without regard to
+  // case lie together, the first in byte order first.
+  std::vector<Record> records_;
+  std::string nameBuffer_;  // a looked-up name with its NUL, reused
+  std::string found_;       // what Find hands out
 };
 
 /// Counts of the work the cache did, for tests and benchmarks.

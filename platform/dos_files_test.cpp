@@ -54,6 +54,7 @@ TEST_F(DosFilesTest, FindFirstNormalMatchesRegularFilesInByteOrder) {
     WriteBytes(dir / "c/area/" + name, name);
   }
   WriteBytes(dir / "c/area/zebra.zip", "z");
+  WriteBytes(dir / "c/area/dz.txt", "d");
   MakeDirectory(dir / "c/area/dir.zip");
   MakeDirectory(dir / "c/area/A0.ZIP");
   ASSERT_EQ(symlink("README", (dir / "c/area/link.txt").c_str()), 0);
@@ -90,7 +91,10 @@ TEST_F(DosFilesTest, FindFirstNormalMatchesRegularFilesInByteOrder) {
       {"Z*.ZIP", "z*.zip"},        // otherwise the pattern's first hit in byte order
       {"ze*.zip", "zebra.zip"},
       {"LINK.TXT", "link.txt"},    // a link to a file is a file
+      {"L*.TXT", "link.txt"},
       {"dangling.txt", "(none)"},
+      {"D*.TXT", "dz.txt"},        // the dangling link sorts first but is passed over
+      {"?A*.TXT", "(none)"},
       {"missing.zip", "(none)"},
   };
   for (const Case& c : cases) {
