@@ -29,6 +29,13 @@ std::string ReservedRoom(int lineCount) {
   return room;
 }
 
+bool HasPathSeparator(std::string_view name) {
+  for (const char c : name) {
+    if (c == '\\' || c == '/') return true;
+  }
+  return false;
+}
+
 [[noreturn]] void FailWriting(GeneratorRun& run) {
   Fail(run, {common::Format("ERROR!!   -> Cannot write to a new '%s'.", run.area.listPath.c_str()),
              std::string(common::kContinuation) + run.rewrite.errorText()});
@@ -91,7 +98,10 @@ bool IsFileEntry(std::string_view line) {
 }
 
 std::string_view EntryFileName(std::string_view line) {
-  return line.substr(0, line.find_first_of(" \n"));
+  // A plain loop: find_first_of searches its set once per character.
+  std::size_t end = 0;
+  while (end < line.size() && line[end] != ' ' && line[end] != '\n') ++end;
+  return line.substr(0, end);
 }
 
 void ProcessArea(GeneratorRun& run) {
@@ -142,7 +152,7 @@ void ProcessArea(GeneratorRun& run) {
     ++run.totalFiles;
     const std::string_view name = EntryFileName(line);
     std::optional<platform::FoundFile> found;
-    if (name.find_first_of("\\/") == std::string_view::npos && areaHost) {
+    if (areaHost && !HasPathSeparator(name)) {
       found = platform::FindFirstNormalIn(*areaHost, name);
     } else {
       found = platform::FindFirstNormal(common::JoinDosPath(area.areaPath, name));

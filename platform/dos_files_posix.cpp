@@ -36,10 +36,21 @@ std::optional<EntryInfo> StatDirectly(const std::string& path) {
 std::optional<EntryInfo> LookUpEntry(const std::string& hostPath) { return StatDirectly(hostPath); }
 
 DosDate LocalDate(std::int64_t seconds) {
+  // Files of one area are often of one day: keep the local day last worked
+  // out. The range kept stays two hours inside the day, so a day shortened or
+  // lengthened by a change of daylight saving time is never taken for another.
+  static std::int64_t knownFrom = 1;
+  static std::int64_t knownUntil = 0;
+  static DosDate knownDate;
+  if (seconds >= knownFrom && seconds < knownUntil) return knownDate;
   const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm local{};
   if (localtime_r(&time, &local) == nullptr) return DosDate{};
-  return DosDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  knownDate = DosDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  const std::int64_t dayStart = seconds - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+  knownFrom = dayStart + 2 * 3600;
+  knownUntil = dayStart + 22 * 3600;
+  return knownDate;
 }
 
 void NoteRemoved(const std::string& hostPath) {
