@@ -248,6 +248,26 @@ TEST(MavikRewriteTest, CtrlCWhileAListIsRewrittenLeavesItAsItWas) {
                                "             Bulletins and Masterfile list will not be complete.\r\n");
 }
 
+TEST(MavikRewriteTest, KilledWhileAListIsRewrittenTheListIsWholeAndTheNextRunGoesOn) {
+  Installation install;
+  std::string list;
+  while (list.size() < (40u << 20)) list += "FILE" + std::to_string(list.size()) + ".ZIP  a file that is not there\r\n";
+  install.AddArea("Huge", "HUGE", list);
+  install.Write();
+  // SIGKILL: no handler runs, nothing is cleaned up.
+  const RunResult killed = install.Mavik()
+                               .SignalWhen(SIGKILL, FileLargerThan(install.dir.Path("c/HUGE/files.$$$"), 1u << 20))
+                               .Timeout(std::chrono::seconds(120))
+                               .Run();
+  EXPECT_EQ(killed.signal, SIGKILL) << killed.Describe();
+  EXPECT_TRUE(install.dir.ReadFile("c/HUGE/FILES.BBS") == list) << "the list changed";
+  // The next run writes over the leftover and finishes the job.
+  const RunResult next = install.Mavik().Timeout(std::chrono::seconds(120)).Run();
+  EXPECT_EQ(next.exitCode, 0) << next.Describe();
+  EXPECT_EQ(install.dir.List("c/HUGE"), std::vector<std::string>{"FILES.BBS"});
+  EXPECT_TRUE(install.dir.ReadFile("c/HUGE/FILES.BBS").substr(721) == list);
+}
+
 TEST(MavikRewriteTest, FreeSpaceOnASmallDisk) {
   // Each case: the list's size and its old header, the free space left beside it.
   struct Case {
