@@ -3,8 +3,9 @@
 #   make build  release build in build/release
 #   make demo   builds a small RemoteAccess installation and runs mavik on it
 #   make bench  benchmark
+#   make deps   installs the Debian packages that are missing (run by the others)
 
-.PHONY: all test build demo bench clean
+.PHONY: all deps test build demo bench clean
 
 # Ninja when installed; a build directory keeps the generator it was made with.
 NINJA := $(shell command -v ninja 2>/dev/null)
@@ -20,12 +21,16 @@ RELEASE_DIR ?= build/release
 
 all: build
 
-test:
+# Installs the Debian packages that are missing (as root), or says which.
+deps:
+	bash tools/install-deps.sh
+
+test: deps
 	cmake -S . -B $(ASAN_DIR) $(call generator,$(ASAN_DIR)) -DMAVIK_SANITIZE=ON -DMAVIK_WERROR=ON
 	cmake --build $(ASAN_DIR) -j2
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j2
 
-build:
+build: deps
 	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) -DCMAKE_BUILD_TYPE=Release -DMAVIK_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j2
 
