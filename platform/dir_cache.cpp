@@ -106,7 +106,9 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
-EntryInfo InfoOf(const struct stat& st) {
+}  // namespace
+
+EntryInfo EntryInfoOf(const struct stat& st) {
   EntryInfo info;
   info.isDirectory = S_ISDIR(st.st_mode);
   info.isRegular = S_ISREG(st.st_mode);
@@ -114,8 +116,6 @@ EntryInfo InfoOf(const struct stat& st) {
   info.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
   return info;
 }
-
-}  // namespace
 
 DirectoryListing::DirectoryListing(std::string directory) : directory_(std::move(directory)) {}
 
@@ -197,7 +197,7 @@ std::optional<EntryInfo> DirectoryListing::StatAt(const char* name) {
   ++counters.entryStats;
   struct stat st {};
   if (directoryFd_ < 0 || fstatat(directoryFd_, name, &st, 0) != 0) return std::nullopt;
-  return InfoOf(st);
+  return EntryInfoOf(st);
 }
 
 std::optional<EntryInfo> DirectoryListing::StatName(std::string_view name) {

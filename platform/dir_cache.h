@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+struct stat;
+
 namespace platform {
 
 /// What the stat of a directory entry said (following a symbolic link).
@@ -27,6 +29,9 @@ struct EntryInfo {
   std::uint64_t sizeBytes = 0;
   std::int64_t modifiedSeconds = 0;  ///< last write, seconds since the epoch
 };
+
+/// What a stat says of an entry.
+EntryInfo EntryInfoOf(const struct stat& st);
 
 /// Which entries a lookup accepts.
 enum class EntryKind { kAny, kDirectory, kRegular };

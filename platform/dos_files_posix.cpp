@@ -22,12 +22,7 @@ FsResult HostError(int error) { return FsResult{false, std::strerror(error)}; }
 std::optional<EntryInfo> StatDirectly(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return std::nullopt;
-  EntryInfo info;
-  info.isDirectory = S_ISDIR(st.st_mode);
-  info.isRegular = S_ISREG(st.st_mode);
-  info.sizeBytes = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-  info.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
-  return info;
+  return EntryInfoOf(st);
 }
 
 // The entry of a resolved host path. A fresh stat: the path is resolved
