@@ -1,5 +1,7 @@
 #include "common/area_walk.h"
 
+#include <cctype>
+
 #include "common/format.h"
 #include "platform/dos_files.h"
 
@@ -70,7 +72,13 @@ std::string FilesRaPath(std::string_view raDirectory) {
 void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter) {
   raDirectory = StripTrailingBackslash(raDirectory);
   if (raDirectory.empty() || !platform::DirectoryExists(raDirectory)) {
-    reporter.Error({Format("ERROR!!   -> RA directory '%s' not found.", raDirectory.c_str())});
+    std::vector<ProblemLine> lines = {Format("ERROR!!   -> RA directory '%s' not found.", raDirectory.c_str())};
+    // The first run on this machine: say how DOS drives are found here.
+    if (raDirectory.size() >= 2 && raDirectory[1] == ':' && !platform::ResolvePath(raDirectory)) {
+      const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(raDirectory[0])));
+      lines.push_back(Format("             Drive %c: is not mapped; set MAVIK_DRIVES='%c=/path/to/drive'.", drive, drive));
+    }
+    reporter.Error(lines);
   }
   if (!platform::FileExists(FilesRaPath(raDirectory))) {
     reporter.Error({Format("ERROR!!   -> FILES.RA not found in '%s'.", raDirectory.c_str())});

@@ -48,7 +48,9 @@ TEST(MavikStartupTest, ProblemsBeforeTheAreaLoop) {
       {"RA directory missing", [](Installation& i) { i.cfg.raDirectory = "C:\\NORA\\"; },
        {"ERROR!!   -> RA directory 'C:\\NORA' not found."}, 2},
       {"RA directory on an unmapped drive", [](Installation& i) { i.cfg.raDirectory = "Q:\\RA"; },
-       {"ERROR!!   -> RA directory 'Q:\\RA' not found."}, 2},
+       {"ERROR!!   -> RA directory 'Q:\\RA' not found.",
+        "             Drive Q: is not mapped; set MAVIK_DRIVES='Q=/path/to/drive'."},
+       2},
       {"FILES.RA missing",
        [](Installation& i) {
          i.dir.MakeDir("c/OTHER");
