@@ -36,6 +36,23 @@ bool HasPathSeparator(std::string_view name) {
   return false;
 }
 
+[[noreturn]] void FailReading(GeneratorRun& run) {
+  const platform::DosTextReader& oldList = run.rewrite.oldList();
+  Fail(run, {"ERROR!!   -> Couldn't read temporary file.",
+             std::string(common::kContinuation) + (oldList.failed() ? oldList.errorText() : run.rewrite.errorText())});
+}
+
+// Every line 78 characters, the last with the end mark: exactly the room
+// ReservedRoom left.
+bool FillsReservedRoom(const std::vector<std::string>& header, int lineCount) {
+  if (static_cast<int>(header.size()) != lineCount) return false;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const std::size_t expected = common::kHeaderLineWidth + (i + 1 == header.size() ? 1 : 0);
+    if (header[i].size() != expected) return false;
+  }
+  return true;
+}
+
 [[noreturn]] void FailWriting(GeneratorRun& run) {
   Fail(run, {common::Format("ERROR!!   -> Cannot write to a new '%s'.", run.area.listPath.c_str()),
              std::string(common::kContinuation) + run.rewrite.errorText()});
@@ -52,10 +69,7 @@ void SkipOldHeader(GeneratorRun& run) {
     }
     if (common::IsHeaderEndLine(line)) return;
   }
-  if (oldList.failed() || !oldList.Rewind()) {
-    Fail(run, {"ERROR!!   -> Couldn't read temporary file.",
-               std::string(common::kContinuation) + oldList.errorText()});
-  }
+  if (oldList.failed() || !oldList.Rewind()) FailReading(run);
 }
 
 std::vector<std::string> HeaderLines(GeneratorRun& run) {
@@ -114,8 +128,7 @@ void ProcessArea(GeneratorRun& run) {
     case common::ListRewrite::Status::kOk:
       break;
     case common::ListRewrite::Status::kCannotRead:
-      Fail(run, {"ERROR!!   -> Couldn't read temporary file.",
-                 std::string(common::kContinuation) + run.rewrite.errorText()});
+      FailReading(run);
     default:
       FailWriting(run);
   }
@@ -170,10 +183,7 @@ void ProcessArea(GeneratorRun& run) {
       master.Write(entryText);
     }
   }
-  if (oldList.failed()) {
-    Fail(run, {"ERROR!!   -> Couldn't read temporary file.",
-               std::string(common::kContinuation) + oldList.errorText()});
-  }
+  if (oldList.failed()) FailReading(run);
 
   if (masterOn) {
     master.Write("\n\n");
@@ -182,11 +192,16 @@ void ProcessArea(GeneratorRun& run) {
   newList.Seek(0);
   run.dateTime = common::RefreshDateTime();
 
-  for (const std::string& header : HeaderLines(run)) {
-    newList.Write(header);
+  const std::vector<std::string> header = HeaderLines(run);
+  if (!FillsReservedRoom(header, run.config.headerLineCount)) {
+    // Written anyway, it would run over the first lines of the list.
+    Fail(run, {"ERROR!!   -> The header does not fit the room reserved for it; the list is left as it was."});
+  }
+  for (const std::string& headerLine : header) {
+    newList.Write(headerLine);
     newList.Write("\n");
     if (masterOn) {
-      master.Write(header);
+      master.Write(headerLine);
       master.Write("\n");
     }
   }
