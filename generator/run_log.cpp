@@ -1,9 +1,9 @@
 #include "generator/run_log.h"
 
 #include "common/format.h"
+#include "common/run_end.h"
 #include "common/screen_ops.h"
 #include "platform/dos_path.h"
-#include "platform/process.h"
 
 namespace generator {
 
@@ -53,15 +53,7 @@ void Finish(GeneratorRun& run) {
   if (run.masterList.IsOpen()) run.masterList.Close();
   if (run.ansiBulletin.IsOpen()) run.ansiBulletin.Close();
   if (run.asciiBulletin.IsOpen()) run.asciiBulletin.Close();
-  if (run.areaInProgress) {
-    run.rewrite.Abandon();
-    run.areaInProgress = false;
-  }
-  if (run.screen) {
-    common::LineBreak(*run.screen);
-    common::ShowCursor(*run.screen);
-  }
-  platform::EndRun(run.exitLevel);
+  common::EndLineProgram(run.screen.get(), run.rewrite, run.areaInProgress, run.exitLevel);
 }
 
 void Fail(GeneratorRun& run, const std::vector<common::ProblemLine>& lines) {

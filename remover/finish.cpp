@@ -1,7 +1,7 @@
 #include "remover/finish.h"
 
+#include "common/run_end.h"
 #include "common/screen_ops.h"
-#include "platform/process.h"
 
 namespace remover {
 
@@ -21,15 +21,7 @@ void ShowProblem(RemoverRun& run, common::Severity severity, const std::vector<c
 }
 
 void FinishRemover(RemoverRun& run) {
-  if (run.areaInProgress) {
-    run.rewrite.Abandon();
-    run.areaInProgress = false;
-  }
-  if (run.screen) {
-    common::LineBreak(*run.screen);
-    common::ShowCursor(*run.screen);
-  }
-  platform::EndRun(run.exitLevel);
+  common::EndLineProgram(run.screen.get(), run.rewrite, run.areaInProgress, run.exitLevel);
 }
 
 void FailRemover(RemoverRun& run, const std::vector<common::ProblemLine>& lines) {
