@@ -4,6 +4,7 @@
 
 #include "common/format.h"
 #include "platform/dos_files.h"
+#include "platform/run_lock.h"
 
 namespace common {
 
@@ -82,6 +83,14 @@ void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter) {
   }
   if (!platform::FileExists(FilesRaPath(raDirectory))) {
     reporter.Error({Format("ERROR!!   -> FILES.RA not found in '%s'.", raDirectory.c_str())});
+  }
+  // Two runs at once (cron and the sysop by hand, mavik and mavikdel) would
+  // write the same temporary lists over each other: the first run holds a
+  // lock on FILES.RA, a second one stops before it touches anything.
+  const auto filesRa = platform::ResolvePath(FilesRaPath(raDirectory));
+  if (filesRa && platform::TryLockForRun(*filesRa) == platform::RunLock::kHeldByOther) {
+    reporter.Error({Format("ERROR!!   -> Another Mavikline program is working on the areas of '%s'.", raDirectory.c_str()),
+                    "             Run again when it has finished."});
   }
 }
 

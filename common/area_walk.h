@@ -38,7 +38,8 @@ std::string ApplyDriveFixup(std::string areaDirectory, std::string_view raDirect
 std::string FilesRaPath(std::string_view raDirectory);
 
 /// Removes a trailing backslash from the RA directory (unless it is a drive
-/// root) and checks that it and its FILES.RA exist; an error ends the run.
+/// root), checks that it and its FILES.RA exist and that no other run works
+/// on its areas (this run then holds them until it ends); an error ends the run.
 void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter);
 
 /// The area being worked on; the run's Finish and break handler read it.

@@ -268,6 +268,32 @@ TEST(MavikRewriteTest, KilledWhileAListIsRewrittenTheListIsWholeAndTheNextRunGoe
   EXPECT_TRUE(install.dir.ReadFile("c/HUGE/FILES.BBS").substr(721) == list);
 }
 
+TEST(MavikRewriteTest, ASecondRunAtTheSameTimeStopsBeforeItTouchesAnything) {
+  Installation install;
+  std::string list;
+  while (list.size() < (40u << 20)) list += "FILE" + std::to_string(list.size()) + ".ZIP  a file that is not there\r\n";
+  install.AddArea("Huge", "HUGE", list);
+  install.Write();
+  RunResult second;
+  const RunResult first = install.Mavik()
+                              .InputWhen("",
+                                         [&](const std::string&) {
+                                           if (!install.dir.Exists("c/HUGE/files.$$$")) return false;
+                                           second = install.Mavik().Run();
+                                           return true;
+                                         })
+                              .Timeout(std::chrono::seconds(120))
+                              .Run();
+  EXPECT_EQ(second.exitCode, 2) << second.Describe();
+  EXPECT_NE(second.out.find("ERROR!!   -> Another Mavikline program is working on the areas of 'C:\\RA'.\n"
+                            "             Run again when it has finished.\n"),
+            std::string::npos)
+      << second.Describe();
+  EXPECT_EQ(first.exitCode, 0) << first.Describe();
+  EXPECT_TRUE(install.dir.ReadFile("c/HUGE/FILES.BBS").substr(721) == list) << "the list was damaged";
+  EXPECT_EQ(install.dir.List("c/HUGE"), std::vector<std::string>{"FILES.BBS"});
+}
+
 TEST(MavikRewriteTest, FreeSpaceOnASmallDisk) {
   // Each case: the list's size and its old header, the free space left beside it.
   struct Case {
