@@ -1,9 +1,12 @@
 #include "platform/dos_files.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
+#include <tuple>
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -30,22 +33,64 @@ std::optional<EntryInfo> StatDirectly(const std::string& path) {
 // one that may not be read.
 std::optional<EntryInfo> LookUpEntry(const std::string& hostPath) { return StatDirectly(hostPath); }
 
+std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
+  return value / divisor - ((value % divisor != 0 && (value < 0) != (divisor < 0)) ? 1 : 0);
+}
+
+// The calendar date of a day counted from 1970-01-01 (proleptic Gregorian).
+DosDate DateOfDay(std::int64_t days) {
+  days += 719468;  // count from 0000-03-01, so a leap day ends a year
+  const std::int64_t era = FloorDiv(days, 146097);
+  const std::int64_t dayOfEra = days - era * 146097;
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // 0 is March
+  const int day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+  const int month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+  const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+  return DosDate{year, month, day};
+}
+
+std::optional<long> UtcOffsetAt(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (localtime_r(&time, &local) == nullptr) return std::nullopt;
+  return local.tm_gmtoff;
+}
+
 DosDate LocalDate(std::int64_t seconds) {
-  // Files of one area are often of one day: keep the local day last worked
-  // out. The range kept stays two hours inside the day, so a day shortened or
-  // lengthened by a change of daylight saving time is never taken for another.
-  static std::int64_t knownFrom = 1;
-  static std::int64_t knownUntil = 0;
-  static DosDate knownDate;
-  if (seconds >= knownFrom && seconds < knownUntil) return knownDate;
+  // Every found file needs its local date, and the C library's conversion is
+  // slow. Most days in UTC have one offset from start to end: for those the
+  // date is plain arithmetic on a few offsets kept per day. A day with a
+  // change of daylight saving time in it goes to the C library every time.
+  struct DayOffset {
+    std::int64_t day = std::numeric_limits<std::int64_t>::min();
+    long offset = 0;
+    bool constant = false;
+  };
+  static std::array<DayOffset, 1024> days;
+  static std::tuple<const char*, const char*, long> zone{};
+  const std::tuple<const char*, const char*, long> now{tzname[0], tzname[1], timezone};
+  if (now != zone) {  // tzset() saw another time zone: start afresh
+    days.fill(DayOffset{});
+    zone = now;
+  }
+  const std::int64_t day = FloorDiv(seconds, 86400);
+  DayOffset& slot = days[static_cast<std::size_t>(day) % days.size()];
+  if (slot.day != day) {
+    const std::int64_t start = day * 86400;
+    const auto atStart = UtcOffsetAt(start);
+    const auto atNoon = UtcOffsetAt(start + 43200);
+    const auto atEnd = UtcOffsetAt(start + 86399);
+    slot.day = day;
+    slot.constant = atStart && atNoon && atEnd && *atStart == *atNoon && *atNoon == *atEnd;
+    slot.offset = atStart.value_or(0);
+  }
+  if (slot.constant) return DateOfDay(FloorDiv(seconds + slot.offset, 86400));
   const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm local{};
   if (localtime_r(&time, &local) == nullptr) return DosDate{};
-  knownDate = DosDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-  const std::int64_t dayStart = seconds - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-  knownFrom = dayStart + 2 * 3600;
-  knownUntil = dayStart + 22 * 3600;
-  return knownDate;
+  return DosDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 void NoteRemoved(const std::string& hostPath) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -341,6 +342,48 @@ TEST_F(DosFilesTest, FreeSpaceOfTheFileSystemHoldingThePath) {
   };
   for (const Case& c : cases) EXPECT_EQ(FreeSpaceBytes(HostPath{c.path}), c.expected) << c.path;
   umount(mountPoint.c_str());
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// File dates across the year and across changes of daylight saving time, in
+// zones with whole-hour, half-hour and no changes, against the C library.
+TEST(FileDateTest, LocalDatesAgreeWithTheCLibrary) {
+  char pattern[] = "/tmp/mavik-dates-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string directory = pattern;
+  const std::string path = directory + "/F.ZIP";
+  WriteBytes(path, "x");
+  for (const char* zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3",
+                           "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", "<+0530>-5:30", "<-03>3"}) {
+    ScopedEnv tz("TZ", zone);
+    tzset();
+    int mismatches = 0;
+    // Every 53 minutes over three years: every hour of the day, both sides of every change.
+    for (std::int64_t seconds = 1577836800; seconds < 1577836800 + 3LL * 366 * 86400; seconds += 53 * 60) {
+      const timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+      ForgetDirectoryCache();
+      const std::optional<FoundFile> found = FindFirstNormalIn(HostPath{directory}, "F.ZIP");
+      ASSERT_TRUE(found);
+      const time_t time = static_cast<time_t>(seconds);
+      std::tm local{};
+      ASSERT_NE(localtime_r(&time, &local), nullptr);
+      if ((found->date.year != local.tm_year + 1900 || found->date.month != local.tm_mon + 1 ||
+           found->date.day != local.tm_mday) &&
+          ++mismatches < 4) {
+        ADD_FAILURE() << zone << " at " << seconds << ": " << found->date.year << "-" << found->date.month << "-"
+                      << found->date.day;
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << zone;
+  }
+  tzset();
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace
