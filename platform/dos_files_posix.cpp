@@ -68,7 +68,7 @@ DosDate LocalDate(std::int64_t seconds) {
     long offset = 0;
     bool constant = false;
   };
-  static std::array<DayOffset, 1024> days;
+  static std::array<DayOffset, 16384> days;  // 45 years of days before two share a slot
   static std::tuple<const char*, const char*, long> zone{};
   const std::tuple<const char*, const char*, long> now{tzname[0], tzname[1], timezone};
   if (now != zone) {  // tzset() saw another time zone: start afresh
