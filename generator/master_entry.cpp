@@ -1,9 +1,11 @@
 #include "generator/master_entry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <tuple>
 
 #include "common/date_time.h"
+#include "common/format.h"
 
 namespace generator {
 
@@ -69,34 +71,42 @@ void AppendLeft(std::string& out, std::string_view text, std::size_t width) {
   if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
-// A date field as "%02d" would print it, without printf: this runs for every
-// file of every area.
-void AppendTwoDigits(std::string& out, int value) {
-  if (value >= 0 && value <= 99) {
-    out += static_cast<char>('0' + value / 10);
-    out += static_cast<char>('0' + value % 10);
-    return;
-  }
-  char digits[16];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, static_cast<std::size_t>(result.ptr - digits));
+// Two digits of a date field as "%02d" prints a value of 0 to 99.
+char* PutTwoDigits(char* at, int value) {
+  at[0] = static_cast<char>('0' + value / 10);
+  at[1] = static_cast<char>('0' + value % 10);
+  return at + 2;
 }
 
-// The found file's prefix: "%-12s%8llu %02d-%02d-%02d" and the new mark.
+// The found file's prefix: "%-12s%8llu %02d-%02d-%02d" and the new mark,
+// built without printf in one buffer: this runs for every file of every area.
 void AppendFoundPrefix(std::string& out, std::string_view name, const platform::FoundFile& found, bool isNew) {
   AppendLeft(out, name, 12);
+  const int year = common::TwoDigitYear(found.date.year);
+  const bool plainDate = found.date.month >= 0 && found.date.month <= 99 && found.date.day >= 0 &&
+                         found.date.day <= 99 && year >= 0 && year <= 99;
+  if (!plainDate) {  // a date no file system gives; printf's way
+    out += common::Format("%8llu %02d-%02d-%02d", static_cast<unsigned long long>(found.sizeBytes),
+                          found.date.month, found.date.day, year);
+    out += isNew ? "* " : "  ";
+    return;
+  }
+  char buffer[48];
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, found.sizeBytes);
   const std::size_t length = static_cast<std::size_t>(result.ptr - digits);
-  if (length < 8) out.append(8 - length, ' ');
-  out.append(digits, length);
-  out += ' ';
-  AppendTwoDigits(out, found.date.month);
-  out += '-';
-  AppendTwoDigits(out, found.date.day);
-  out += '-';
-  AppendTwoDigits(out, common::TwoDigitYear(found.date.year));
-  out += isNew ? "* " : "  ";
+  char* at = buffer;
+  if (length < 8) at = std::fill_n(at, 8 - length, ' ');
+  at = std::copy(digits, result.ptr, at);
+  *at++ = ' ';
+  at = PutTwoDigits(at, found.date.month);
+  *at++ = '-';
+  at = PutTwoDigits(at, found.date.day);
+  *at++ = '-';
+  at = PutTwoDigits(at, year);
+  *at++ = isNew ? '*' : ' ';
+  *at++ = ' ';
+  out.append(buffer, static_cast<std::size_t>(at - buffer));
 }
 
 }  // namespace

@@ -99,7 +99,9 @@ std::uint64_t LowerPrefix(std::string_view name) {
 // A name that can stand in this directory: a slash would reach into another
 // one, a NUL would cut it short, and `.` and `..` are never listed.
 bool IsPlainName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  // Runs for every file of every list: no string comparisons.
+  const std::size_t size = name.size();
+  if (size == 0 || (name[0] == '.' && (size == 1 || (size == 2 && name[1] == '.')))) return false;
   for (const char c : name) {
     if (c == '/' || c == '\0') return false;
   }
