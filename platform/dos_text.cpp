@@ -239,7 +239,7 @@ bool DosTextWriter::Open(const HostPath& path, Mode mode, const HostPath* permis
   w.path = path;
   const int baseFlags = O_WRONLY | O_CLOEXEC | O_CREAT;
   // O_EXCL tells a new file from an old one: only a new file takes its mode
-  // from `permissionsFrom`.
+  // and owner from `permissionsFrom`.
   int fd = OpenInterruptible(path.native.c_str(), baseFlags | O_EXCL, 0666);
   const bool created = fd >= 0;
   if (!created && errno == EEXIST) {
@@ -252,7 +252,10 @@ bool DosTextWriter::Open(const HostPath& path, Mode mode, const HostPath* permis
   if (created && permissionsFrom != nullptr) {
     struct stat st {};
     if (stat(permissionsFrom->native.c_str(), &st) == 0) {
-      // Best effort: the list keeps working with the default mode.
+      // The file will take the other's place: it gets its owner too, so a
+      // run as root leaves the lists writable for the BBS's own user. Best
+      // effort: only root may give a file away, and the list keeps working.
+      static_cast<void>(fchown(fd, st.st_uid, st.st_gid));
       static_cast<void>(fchmod(fd, st.st_mode & 07777));
     }
   }

@@ -55,7 +55,8 @@ class DosTextWriter {
   DosTextWriter& operator=(const DosTextWriter&) = delete;
 
   /// Creates (truncating) or opens for appending; new files get mode 0666
-  /// less the umask, or `permissionsFrom`'s mode when given.
+  /// less the umask, or with `permissionsFrom` that file's mode and, where
+  /// allowed, its owner and group.
   bool Open(const HostPath& path, Mode mode, const HostPath* permissionsFrom = nullptr);
   bool IsOpen() const;
   /// Writes text; each `\n` becomes CR LF on disk.

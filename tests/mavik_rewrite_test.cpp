@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -210,6 +212,25 @@ TEST(MavikRewriteTest, RealListsKeepEveryLine) {
     std::snprintf(count, sizeof count, "%5d", entries);
     EXPECT_EQ(after.substr(80 * 4 + 30, 5), count);
   }
+}
+
+TEST(MavikRewriteTest, ARewrittenListKeepsItsOwnerAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  Installation install;
+  install.AddArea("Area", "AREA", "A.ZIP        a\r\n");
+  install.Write();
+  const std::string list = install.dir.Path("c/AREA/FILES.BBS");
+  // The BBS runs as its own user; the sysop's cron job as root.
+  ASSERT_EQ(chown(list.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(chmod(list.c_str(), 0640), 0);
+  const RunResult result = install.Mavik().Run();
+  ASSERT_EQ(result.exitCode, 0) << result.Describe();
+  struct stat st {};
+  ASSERT_EQ(stat(list.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(install.dir.FileSize("c/AREA/FILES.BBS"), 721u + 16u);
 }
 
 TEST(MavikRewriteTest, VersionOneHeaderStopsTheRunAndLeavesTheList) {
