@@ -38,5 +38,8 @@ show "$demo/c/MAVIK/ALLFILES.TXT" 22
 show "$demo/c/MAVIK/FILEAREA.ASC" 20
 [ -f mavik.err ] && show "$demo/c/MAVIK/mavik.err" 20
 echo
-echo "Rewritten lists:"
-find "$demo/c/FILES" "$demo/c/RA/LISTS" -iname 'files.*' | sort
+echo "The file lists of the demo:"
+find "$demo/c/FILES" "$demo/c/RA/LISTS" -iname 'files.*' | sort | while read -r list; do
+  if LC_ALL=C grep -q $'\xff' "$list"; then state="has a header"; else state="left as it was (excluded area)"; fi
+  printf '  %-60s %s\n' "$list" "$state"
+done
