@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -353,10 +352,9 @@ namespace {
 // File dates across the year and across changes of daylight saving time, in
 // zones with whole-hour, half-hour and no changes, against the C library.
 TEST(FileDateTest, LocalDatesAgreeWithTheCLibrary) {
-  char pattern[] = "/tmp/mavik-dates-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string directory = pattern;
-  const std::string path = directory + "/F.ZIP";
+  const TempDir scratch;
+  const std::string& directory = scratch.path();
+  const std::string path = scratch / "F.ZIP";
   WriteBytes(path, "x");
   for (const char* zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3",
                            "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", "<+0530>-5:30", "<-03>3"}) {
@@ -383,7 +381,6 @@ TEST(FileDateTest, LocalDatesAgreeWithTheCLibrary) {
     EXPECT_EQ(mismatches, 0) << zone;
   }
   tzset();
-  std::filesystem::remove_all(directory);
 }
 
 }  // namespace
