@@ -16,11 +16,6 @@ void ProgressLine(GeneratorRun& run, const char* text) {
   common::LineBreak(*run.screen);
 }
 
-bool Create(platform::DosTextWriter& writer, const std::string& path) {
-  const auto host = platform::ResolvePath(path);
-  return host && writer.Open(*host, platform::DosTextWriter::Mode::kCreate);
-}
-
 void Warn(GeneratorRun& run, std::vector<common::ProblemLine> lines) {
   LogProblem(run, common::Severity::kWarning, lines);
 }
@@ -45,28 +40,36 @@ void CopyTopFile(GeneratorRun& run) {
 }
 
 
-// Reports a failed write once and turns the output off.
-bool CheckOutput(GeneratorRun& run, platform::DosTextWriter& writer, std::string& pathSetting,
-                 const char* what) {
-  if (!IsOn(pathSetting) || !writer.failed()) return true;
+// Gives up an output whose writing failed: reported once, then off.
+void DropOutput(GeneratorRun& run, platform::DosTextWriter& writer, std::string& pathSetting, const char* what) {
   Warn(run, {common::Format("WARNING!! -> Problem writing %s '%s'.", what, pathSetting.c_str()),
              std::string(common::kContinuation) + writer.errorText()});
   writer.Close();
   pathSetting.clear();
+}
+
+// "Create <what>." on the screen, then the file; an output that cannot be
+// created is reported and off from now on.
+bool CreateOutput(GeneratorRun& run, platform::DosTextWriter& writer, std::string& pathSetting, const char* what) {
+  ProgressLine(run, common::Format("Create %s.", what).c_str());
+  const auto host = platform::ResolvePath(pathSetting);
+  if (host && writer.Open(*host, platform::DosTextWriter::Mode::kCreate)) return true;
+  Warn(run, {common::Format("WARNING!! -> Problem creating %s '%s'.", what, pathSetting.c_str())});
+  pathSetting.clear();
   return false;
 }
 
-bool CloseOutput(GeneratorRun& run, platform::DosTextWriter& writer, std::string& pathSetting,
-                 const char* what) {
+void CheckOutput(GeneratorRun& run, platform::DosTextWriter& writer, std::string& pathSetting, const char* what) {
+  if (IsOn(pathSetting) && writer.failed()) DropOutput(run, writer, pathSetting, what);
+}
+
+// True when the output was on and everything reached the disk.
+bool CloseOutput(GeneratorRun& run, platform::DosTextWriter& writer, std::string& pathSetting, const char* what) {
+  CheckOutput(run, writer, pathSetting, what);
   if (!IsOn(pathSetting)) return false;
-  if (!CheckOutput(run, writer, pathSetting, what)) return false;
-  if (!writer.Close()) {
-    Warn(run, {common::Format("WARNING!! -> Problem writing %s '%s'.", what, pathSetting.c_str()),
-               std::string(common::kContinuation) + writer.errorText()});
-    pathSetting.clear();
-    return false;
-  }
-  return true;
+  if (writer.Close()) return true;
+  DropOutput(run, writer, pathSetting, what);
+  return false;
 }
 
 // The ASCII bulletin without its first character, the form feed, at the end
@@ -82,8 +85,7 @@ void AppendBulletinToMasterList(GeneratorRun& run) {
   }
   if (!CloseOutput(run, run.masterList, config.masterFilelistPath, "Masterfile list")) return;
   if (!masterHost || !run.masterList.Open(*masterHost, platform::DosTextWriter::Mode::kAppend)) {
-    Warn(run, {common::Format("WARNING!! -> Problem writing Masterfile list '%s'.", config.masterFilelistPath.c_str())});
-    config.masterFilelistPath.clear();
+    DropOutput(run, run.masterList, config.masterFilelistPath, "Masterfile list");
     return;
   }
   std::string line;
@@ -98,33 +100,15 @@ void AppendBulletinToMasterList(GeneratorRun& run) {
 
 void OpenOutputs(GeneratorRun& run) {
   common::Config& config = run.config;
-  if (IsOn(config.masterFilelistPath)) {
-    ProgressLine(run, "Create Masterfile list.");
-    if (!Create(run.masterList, config.masterFilelistPath)) {
-      Warn(run, {common::Format("WARNING!! -> Problem creating Masterfile list '%s'.",
-                                config.masterFilelistPath.c_str())});
-      config.masterFilelistPath.clear();
-    } else if (IsOn(config.topFilePath)) {
-      CopyTopFile(run);
-    }
+  if (IsOn(config.masterFilelistPath) && CreateOutput(run, run.masterList, config.masterFilelistPath, "Masterfile list") &&
+      IsOn(config.topFilePath)) {
+    CopyTopFile(run);
   }
-  if (IsOn(config.ansiBulletinPath)) {
-    ProgressLine(run, "Create ANSI bulletin.");
-    if (!Create(run.ansiBulletin, config.ansiBulletinPath)) {
-      Warn(run, {common::Format("WARNING!! -> Problem creating ANSI bulletin '%s'.", config.ansiBulletinPath.c_str())});
-      config.ansiBulletinPath.clear();
-    } else {
-      run.ansiBulletin.Write(BulletinHeading(BulletinKind::kAnsi, config.bbsName, config.bulletinStyle));
-    }
+  if (IsOn(config.ansiBulletinPath) && CreateOutput(run, run.ansiBulletin, config.ansiBulletinPath, "ANSI bulletin")) {
+    run.ansiBulletin.Write(BulletinHeading(BulletinKind::kAnsi, config.bbsName, config.bulletinStyle));
   }
-  if (IsOn(config.asciiBulletinPath)) {
-    ProgressLine(run, "Create ASCII bulletin.");
-    if (!Create(run.asciiBulletin, config.asciiBulletinPath)) {
-      Warn(run, {common::Format("WARNING!! -> Problem creating ASCII bulletin '%s'.", config.asciiBulletinPath.c_str())});
-      config.asciiBulletinPath.clear();
-    } else {
-      run.asciiBulletin.Write(BulletinHeading(BulletinKind::kAscii, config.bbsName, config.bulletinStyle));
-    }
+  if (IsOn(config.asciiBulletinPath) && CreateOutput(run, run.asciiBulletin, config.asciiBulletinPath, "ASCII bulletin")) {
+    run.asciiBulletin.Write(BulletinHeading(BulletinKind::kAscii, config.bbsName, config.bulletinStyle));
   }
   ProgressLine(run, "Create file area headers.");
   common::LineBreak(*run.screen);
