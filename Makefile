@@ -10,6 +10,11 @@
 # Ninja when installed; a build directory keeps the generator it was made with.
 NINJA := $(shell command -v ninja 2>/dev/null)
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(NINJA),-G Ninja))
+# ccache when installed, so rebuilds in several work trees share their objects.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+launcher = $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR ?= $(abspath ..)
+export CCACHE_NOHASHDIR ?= 1
 
 # libfaketime is preloaded ahead of the ASan runtime in the end-to-end runs.
 export ASAN_OPTIONS := verify_asan_link_order=0:detect_leaks=1
@@ -26,12 +31,12 @@ deps:
 	bash tools/install-deps.sh
 
 test: deps
-	cmake -S . -B $(ASAN_DIR) $(call generator,$(ASAN_DIR)) -DMAVIK_SANITIZE=ON -DMAVIK_WERROR=ON
+	cmake -S . -B $(ASAN_DIR) $(call generator,$(ASAN_DIR)) $(launcher) -DMAVIK_SANITIZE=ON -DMAVIK_WERROR=ON
 	cmake --build $(ASAN_DIR) -j2
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j2
 
 build: deps
-	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) -DCMAKE_BUILD_TYPE=Release -DMAVIK_TESTS=OFF
+	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) $(launcher) -DCMAKE_BUILD_TYPE=Release -DMAVIK_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j2
 
 demo: build

@@ -66,6 +66,17 @@ void PutTextLine(platform::TextScreen& screen, std::string_view text, std::uint8
   PutText(screen, 1, screen.cursorRow(), text, attr);
 }
 
+void WriteText(platform::TextScreen& screen, std::string_view text, std::uint8_t attr) {
+  const int row = screen.cursorRow();
+  int column = screen.cursorColumn();
+  for (const char ch : text) {
+    if (column > platform::kScreenColumns) break;
+    screen.WriteCell(column, row, static_cast<std::uint8_t>(ch), attr);
+    ++column;
+  }
+  screen.SetCursor(column, row);  // clamped to column 80 at the right edge
+}
+
 void LineBreak(platform::TextScreen& screen) {
   // A line break is DOS console output, and DOS checks for Ctrl-Break there.
   platform::BreakCheck();

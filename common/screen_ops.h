@@ -51,6 +51,10 @@ void PutText(platform::TextScreen& screen, int column, int row, std::string_view
 void PutTextAfter(platform::TextScreen& screen, std::string_view text, std::uint8_t attr);
 /// Writes `text` at column 1 of the cursor's row.
 void PutTextLine(platform::TextScreen& screen, std::string_view text, std::uint8_t attr);
+/// Console output in the current colour: writes `text` at the cursor and
+/// leaves the cursor after its last character (the full-screen programs'
+/// way of writing). No wrap; characters past column 80 are dropped.
+void WriteText(platform::TextScreen& screen, std::string_view text, std::uint8_t attr);
 /// A line break as console output.
 void LineBreak(platform::TextScreen& screen);
 /// Key waits block on this machine; nothing to give up.

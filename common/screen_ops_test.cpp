@@ -200,5 +200,23 @@ TEST(ScreenOpsTest, ALineBreakIsABreakCheck) {
   EXPECT_EQ(CursorRow(*screen), 4);
 }
 
+TEST(ScreenOpsTest, WriteTextLeavesTheCursorAfterTheTextAndStopsAtColumn80) {
+  auto screen = platform::OpenHeadlessScreen(25);
+  SetCursor(*screen, 3, 5);
+  WriteText(*screen, "ab", colour::kYellow);
+  WriteText(*screen, "c", colour::kWhite);
+  EXPECT_EQ(screen->RowText(5).substr(0, 6), "  abc ");
+  EXPECT_EQ(screen->At(5, 5).attr, colour::kWhite);
+  EXPECT_EQ(screen->At(4, 5).attr, colour::kYellow);
+  EXPECT_EQ(CursorColumn(*screen), 6);
+
+  SetCursor(*screen, 79, 6);
+  WriteText(*screen, "xyz", colour::kYellow);
+  EXPECT_EQ(screen->At(80, 6).ch, 'y');
+  EXPECT_EQ(screen->At(1, 7).ch, ' ');
+  EXPECT_EQ(CursorColumn(*screen), 80);
+  EXPECT_EQ(CursorRow(*screen), 6);
+}
+
 }  // namespace
 }  // namespace common

@@ -91,6 +91,30 @@ std::string TextScreen::RowText(int row) const {
   return text;
 }
 
+std::vector<Cell> TextScreen::CopyOut(int top, int left, int bottom, int right) const {
+  std::vector<Cell> cells;
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) cells.push_back(At(column, row));
+  }
+  return cells;
+}
+
+void TextScreen::CopyIn(int top, int left, int bottom, int right, const std::vector<Cell>& cells) {
+  std::size_t next = 0;
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right && next < cells.size(); ++column, ++next) {
+      WriteCell(column, row, cells[next].ch, cells[next].attr);
+    }
+  }
+}
+
+void TextScreen::KeepRowsOnExit(int firstRow, int lastRow) { backend_->KeepRowsOnExit(*this, firstRow, lastRow); }
+
+void TextScreen::ReplaceBackend(std::unique_ptr<ScreenBackend> backend) {
+  backend_->Restore();
+  backend_ = backend ? std::move(backend) : std::make_unique<HeadlessBackend>();
+}
+
 std::unique_ptr<TextScreen> OpenHeadlessScreen(int rows) {
   return std::make_unique<TextScreen>(rows, std::make_unique<HeadlessBackend>());
 }

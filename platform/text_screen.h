@@ -33,6 +33,9 @@ class ScreenBackend {
   /// typed line and its Enter, so the cursor's row is on screen as it stands.
   virtual void AfterInput(const TextScreen& /*screen*/, bool /*terminalEchoed*/) {}
   virtual void CursorVisible(bool visible) = 0;
+  /// Rows (1-based, inclusive) that hold a message the program ends with; a
+  /// full-screen backend shows them again on the normal screen when it leaves.
+  virtual void KeepRowsOnExit(const TextScreen& /*screen*/, int /*firstRow*/, int /*lastRow*/) {}
   /// Leave the terminal as it was found (cursor shown, attributes reset).
   virtual void Restore() = 0;
 };
@@ -71,6 +74,18 @@ class TextScreen {
 
   /// A row as UTF-8 text (CP437 glyphs), trailing blanks kept; for tests and backends.
   std::string RowText(int row) const;
+
+  /// The cells of a rectangle (1-based, inclusive), row by row: what a window
+  /// saves of the screen under it. Cells outside the screen read as blanks.
+  std::vector<Cell> CopyOut(int top, int left, int bottom, int right) const;
+  /// Puts cells saved by CopyOut back into a rectangle of the same size.
+  void CopyIn(int top, int left, int bottom, int right, const std::vector<Cell>& cells);
+
+  /// Marks rows holding the message the program ends with (see ScreenBackend).
+  void KeepRowsOnExit(int firstRow, int lastRow);
+  /// Hands the screen to another backend: the old one gives the terminal
+  /// back, the new one shows the screen as it stands at its next BeforeInput.
+  void ReplaceBackend(std::unique_ptr<ScreenBackend> backend);
 
  private:
   void ScrollUp();
@@ -115,6 +130,16 @@ std::unique_ptr<ScreenBackend> MakePlainLineBackend(int fd);
 /// terminal (plain when NO_COLOR is set or TERM=dumb), plain UTF-8 lines with
 /// trailing blanks trimmed when standard output is not a terminal.
 std::unique_ptr<TextScreen> OpenLineScreen(int rows);
+
+/// The full-screen terminal backend for `mavikcfg` and `mavikvu` on standard
+/// output: the alternate screen, only changed cells sent, resizes redrawn.
+/// Null, with `problem` saying why in one line, when standard input or output
+/// is not a terminal, TERM is dumb, or the terminal is smaller than 80x`rows`.
+std::unique_ptr<ScreenBackend> MakeFullScreenBackend(int rows, std::string& problem);
+
+/// A screen drawn by MakeFullScreenBackend; null with `problem` set when the
+/// terminal cannot hold one.
+std::unique_ptr<TextScreen> OpenFullScreen(int rows, std::string& problem);
 
 /// A screen that draws nowhere; tests read its cells.
 std::unique_ptr<TextScreen> OpenHeadlessScreen(int rows);

@@ -229,6 +229,22 @@ TEST(TextScreenTest, LineBreakOnTheLastRowScrollsTheWholeScreenUpOneRow) {
 
 // --- Code page 437 -----------------------------------------------------------
 
+TEST(TextScreenTest, ARectangleCopiedOutComesBackExactly) {
+  auto screen = OpenHeadlessScreen(25);
+  Put(*screen, 10, 3, "abcd", 0x1F);
+  Put(*screen, 10, 4, "efgh", 0x70);
+  const std::vector<Cell> saved = screen->CopyOut(3, 10, 4, 13);
+  ASSERT_EQ(saved.size(), 8u);
+  EXPECT_EQ(saved[4].ch, 'e');
+  EXPECT_EQ(saved[4].attr, 0x70);
+  screen->ClearWindow(1, 1, 25, 80, 0x07);
+  screen->CopyIn(5, 20, 6, 23, saved);  // one row moved is a copy to another place
+  EXPECT_EQ(screen->RowText(5).substr(19, 4), "abcd");
+  EXPECT_EQ(screen->RowText(6).substr(19, 4), "efgh");
+  EXPECT_EQ(screen->At(20, 6).attr, 0x70);
+  EXPECT_EQ(screen->At(24, 5).ch, ' ');
+}
+
 TEST(Cp437Test, BytesShowAsTheirPcGlyphs) {
   struct Case {
     std::uint8_t ch;
