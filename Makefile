@@ -3,9 +3,12 @@
 #   make build  release build in build/release
 #   make demo   builds a small RemoteAccess installation and runs mavik on it
 #   make bench  benchmark
+#   make install   installs the release build under PREFIX (default /usr/local),
+#                  staged under DESTDIR when given
+#   make package   the Debian package mavikline_<version>_<arch>.deb in build/release
 #   make deps   installs the Debian packages that are missing (run by the others)
 
-.PHONY: all deps test build demo bench clean
+.PHONY: all deps test build demo bench install package clean
 
 # Ninja when installed; a build directory keeps the generator it was made with.
 NINJA := $(shell command -v ninja 2>/dev/null)
@@ -23,6 +26,7 @@ export UBSAN_OPTIONS := print_stacktrace=1
 # Overridable, e.g. to keep a second sanitizer build apart.
 ASAN_DIR ?= build/asan
 RELEASE_DIR ?= build/release
+PREFIX ?= /usr/local
 
 all: build
 
@@ -44,6 +48,12 @@ demo: build
 
 bench: build
 	bash tools/bench.sh $(RELEASE_DIR)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+
+package: build
+	cmake --build $(RELEASE_DIR) --target package
 
 clean:
 	rm -rf $(ASAN_DIR) $(RELEASE_DIR)

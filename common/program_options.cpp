@@ -8,7 +8,7 @@
 
 namespace common {
 
-std::optional<int> AnswerInfoOption(int argc, char** argv, std::string_view program, std::string_view helpText) {
+std::optional<int> AnswerInfoOption(int argc, const char* const* argv, std::string_view program, std::string_view helpText) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     std::string text;
@@ -16,6 +16,7 @@ std::optional<int> AnswerInfoOption(int argc, char** argv, std::string_view prog
       text = helpText;
     } else if (argument == "--version") {
       text.append(program).append(" (Mavikline) ").append(kVersion).append("\n");
+      text += "Copyright (c) 2026 The Mavikline developers.\n";
       text += "Licence: MIT. This is free software: you are free to change and redistribute it.\n";
       text += "There is NO WARRANTY, to the extent permitted by law.\n";
     } else {

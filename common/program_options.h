@@ -12,6 +12,6 @@ namespace common {
 /// output and returns the exit code (0, or 1 when standard output cannot be
 /// written). nullopt when neither is given: the arguments mean what they
 /// always meant.
-std::optional<int> AnswerInfoOption(int argc, char** argv, std::string_view program, std::string_view helpText);
+std::optional<int> AnswerInfoOption(int argc, const char* const* argv, std::string_view program, std::string_view helpText);
 
 }  // namespace common

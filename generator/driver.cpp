@@ -5,8 +5,10 @@
 #include "common/area_walk.h"
 #include "common/format.h"
 #include "common/messages.h"
+#include "common/program_options.h"
 #include "common/screen_ops.h"
 #include "generator/custom_header.h"
+#include "generator/help_text.h"
 #include "generator/outputs.h"
 #include "generator/process_area.h"
 #include "generator/run_log.h"
@@ -116,6 +118,8 @@ void Run(GeneratorRun& run) {
 }  // namespace
 
 int RunGenerator(int argc, const char* const* argv) {
+  // --help and --version touch no file and no screen.
+  if (const auto answered = common::AnswerInfoOption(argc, argv, "mavik", kHelpText)) return *answered;
   platform::InstallBreakSignals();
   return platform::RunMain([argc, argv] {
     GeneratorRun run;

@@ -6,12 +6,14 @@
 #include "common/area_walk.h"
 #include "common/format.h"
 #include "common/messages.h"
+#include "common/program_options.h"
 #include "common/screen_ops.h"
 #include "platform/ctrl_break.h"
 #include "platform/dos_files.h"
 #include "platform/dos_text.h"
 #include "platform/process.h"
 #include "remover/finish.h"
+#include "remover/help_text.h"
 #include "remover/remove_header.h"
 #include "remover/remover_config.h"
 
@@ -232,6 +234,8 @@ void TakeArguments(RemoverRun& run, const std::vector<std::string>& args) {
 }
 
 int RunRemover(int argc, const char* const* argv) {
+  // --help and --version touch no file and no screen.
+  if (const auto answered = common::AnswerInfoOption(argc, argv, "mavikdel", kHelpText)) return *answered;
   platform::InstallBreakSignals();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -1,6 +1,5 @@
 // mavik rewriting file lists with the standard header, through the real
 // binary: whole lists compared byte for byte.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -163,24 +162,14 @@ TEST(MavikRewriteTest, CountsFilesAndBytesWhateverTheCaseAndSize) {
 }
 
 TEST(MavikRewriteTest, RealListsKeepEveryLine) {
-  const std::string source = std::string(MAVIK_SOURCE_DIR) + "/../shared/fixtures/real-lists";
-  DIR* dir = opendir(source.c_str());
-  if (!dir) GTEST_SKIP() << "no real lists at " << source;
-  std::vector<std::string> names;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() > 4 && name.substr(name.size() - 4) == ".bbs") names.push_back(name);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  ASSERT_FALSE(names.empty());
+  const std::vector<RealList> lists = RealLists();
+  ASSERT_FALSE(lists.empty());
 
   Installation install;
   std::map<std::string, std::string> originals;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string bytes = install.dir.ReadFile(source + "/" + names[i]);
-    originals["A" + std::to_string(i)] = bytes;
-    install.AddArea(names[i].substr(0, 30), "A" + std::to_string(i), bytes);
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    originals["A" + std::to_string(i)] = lists[i].bytes;
+    install.AddArea(lists[i].name.substr(0, 30), "A" + std::to_string(i), lists[i].bytes);
   }
   install.Write();
   const RunResult result = install.Mavik().Run();

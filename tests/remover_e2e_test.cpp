@@ -479,16 +479,10 @@ TEST(RemoverE2eTest, RoundTripThroughMavik) {
     std::string removeSwitch;
   };
   const std::vector<Case> cases = {{"1", "-2"}, {"2", "-2"}, {"3", "-2"}, {"1", "-1"}, {"2", "/1"}};
-  const std::string realLists = std::string(MAVIK_SOURCE_DIR) + "/../shared/fixtures/real-lists";
   std::vector<std::pair<std::string, std::string>> lists = FixtureLists();
-  for (const auto& entry : std::filesystem::directory_iterator(realLists)) {
-    if (entry.path().extension() != ".bbs") continue;
-    TempDir scratch;
-    std::filesystem::copy_file(entry.path(), scratch.Path("list"));
-    lists.emplace_back(entry.path().filename().string(), scratch.ReadFile("list"));
-  }
-  std::sort(lists.begin() + static_cast<std::ptrdiff_t>(FixtureLists().size()), lists.end());
-  ASSERT_GE(lists.size(), FixtureLists().size() + 8) << "the real lists are in " << realLists;
+  const std::vector<RealList> realLists = RealLists();
+  ASSERT_FALSE(realLists.empty());
+  for (const RealList& real : realLists) lists.emplace_back(real.name, real.bytes);
 
   for (const Case& c : cases) {
     SCOPED_TRACE("header style " + c.headerStyle + ", mavikdel " + c.removeSwitch);

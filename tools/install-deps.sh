@@ -4,8 +4,9 @@
 set -euo pipefail
 
 # libfaketime pins the clock of end-to-end runs; tmux runs the programs in a
-# real terminal for the tests.
-packages=(cmake g++ make ninja-build libgtest-dev googletest faketime libfaketime tmux)
+# real terminal for the tests; groff-base checks the man pages; dpkg-dev gives
+# dpkg-shlibdeps, which works out the Debian package's Depends.
+packages=(cmake g++ make ninja-build libgtest-dev googletest faketime libfaketime tmux groff-base dpkg-dev)
 
 missing=()
 for package in "${packages[@]}"; do

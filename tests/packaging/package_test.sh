@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# `make package` builds the Debian package from the release tree: its control
+# fields, exactly the listed files under /usr, and programs that run from an
+# unpacked copy. The systemd units are verified against that copy when
+# systemd-analyze is there.
+# Usage: package_test.sh SOURCE_DIR RELEASE_DIR FILE_LIST
+source "$(dirname "$0")/common.sh"
+source_dir=$1 release_dir=$2 list=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/mavik-package-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+rm -f "$release_dir"/mavikline_*.deb
+run_make -C "$source_dir" package RELEASE_DIR="$release_dir" >"$work/make.log" 2>&1 || {
+  cat "$work/make.log" >&2
+  fail "make package failed"
+}
+arch=$(dpkg --print-architecture)
+deb=$release_dir/mavikline_2.1_$arch.deb
+[ -f "$deb" ] || fail "no $deb; built: $(ls "$release_dir"/*.deb 2>/dev/null)"
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = mavikline ] || fail "Package: $(field Package)"
+[ "$(field Version)" = 2.1 ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Section)" = comm ] || fail "Section: $(field Section)"
+[ "$(field Priority)" = optional ] || fail "Priority: $(field Priority)"
+[[ "$(field Maintainer)" =~ ^.+\ \<.+@.+\>$ ]] || fail "Maintainer is not 'Name <address>': $(field Maintainer)"
+# The Depends dpkg-shlibdeps worked out: the C and C++ runtimes, versioned.
+depends=$(field Depends)
+for library in libc6 libstdc++6; do
+  [[ "$depends" =~ (^|, )$library\ \(\>=\ [0-9] ]] || fail "Depends lacks a versioned $library: $depends"
+done
+description=$(field Description)
+[[ "$description" == "file list headers for a RemoteAccess BBS"* ]] || fail "Description: $description"
+for program in $(expected_files "$list" | sed -n 's|^bin/||p'); do
+  grep -q "^ $program: " <<<"$description" || fail "the description does not name $program"
+done
+info=$(dpkg-deb --info "$deb") || fail "dpkg-deb --info cannot read $deb"
+[[ "$info" == *" Package: mavikline"* ]] || fail "dpkg-deb --info shows no package name: $info"
+
+# Contents: the listed files under /usr, nothing else.
+diff -u <(expected_files "$list" | sed 's|^|/usr/|') \
+  <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | LC_ALL=C sort) ||
+  fail "the package's files differ from $list (- expected, + in the package)"
+contents=$(dpkg-deb --contents "$deb")
+owners=$(awk '{print $2}' <<<"$contents" | sort -u)
+[ "$owners" = root/root ] || fail "files not owned by root/root: $owners"
+
+# Unpacked into a scratch root, the programs run and name the package's version.
+dpkg-deb -x "$deb" "$work/root"
+check_installed_tree "$list" "$work/root/usr" "$source_dir"
+for program in $(expected_files "$list" | sed -n 's|^bin/||p'); do
+  binary=$work/root/usr/bin/$program
+  version=$("$binary" --version)
+  [ "${version%%$'\n'*}" = "$program (Mavikline) $(field Version)" ] ||
+    fail "$program --version does not show the package version $(field Version): $version"
+  needed=$(readelf -d "$binary" | grep NEEDED) || fail "$program is no dynamic ELF binary"
+  [[ "$needed" != *libasan* && "$needed" != *libubsan* ]] || fail "$program in the package is a sanitizer build"
+done
+
+if command -v systemd-analyze >/dev/null; then
+  units=$work/units
+  mkdir "$units"
+  cp "$work/root/usr/share/doc/mavikline/examples/mavik.service" "$work/root/usr/share/doc/mavikline/examples/mavik.timer" "$units"
+  # The unit runs /usr/bin/mavik; here that is the unpacked copy.
+  sed -i "s|^ExecStart=/usr/bin/|ExecStart=$work/root/usr/bin/|" "$units/mavik.service"
+  grep -q "^ExecStart=$work/root/usr/bin/mavik\$" "$units/mavik.service" || fail "mavik.service does not run /usr/bin/mavik"
+  man_check=--man=no
+  command -v man >/dev/null && man_check=--man=yes
+  MANPATH=$work/root/usr/share/man systemd-analyze verify "$man_check" "$units/mavik.service" "$units/mavik.timer" ||
+    fail "systemd-analyze verify refuses the units"
+else
+  echo "systemd-analyze is not installed: the units in contrib/ are not verified"
+fi
+echo "package $(basename "$deb"): Depends: $depends"
