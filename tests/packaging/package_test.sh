@@ -28,7 +28,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 # The Depends dpkg-shlibdeps worked out: the C and C++ runtimes, versioned.
 depends=$(field Depends)
 for library in libc6 libstdc++6; do
-  [[ "$depends" =~ (^|, )$library\ \(\>=\ [0-9] ]] || fail "Depends lacks a versioned $library: $depends"
+  [[ ", $depends" == *", $library (>= "[0-9]* ]] || fail "Depends lacks a versioned $library: $depends"
 done
 description=$(field Description)
 [[ "$description" == "file list headers for a RemoteAccess BBS"* ]] || fail "Description: $description"
