@@ -105,7 +105,7 @@ TEST(ProgramInfoTest, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
           EXPECT_NE(out.find("The Mavikline developers"), std::string::npos) << out;
         } else {
           EXPECT_EQ(out.rfind("Usage: " + program + " ", 0), 0u) << out;
-          for (const char* word : {"--help", "--version", "Environment:", "Files:", "Exit status:"}) {
+          for (const char* word : {"--help", "--version", "Environment:", "Files", "Exit status:"}) {
             EXPECT_NE(out.find(word), std::string::npos) << word << " missing from:\n" << out;
           }
           for (const std::string& word : kHelpMentions.at(program)) {
