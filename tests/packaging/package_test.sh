@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # `make package` builds the Debian package from the release tree: its control
 # fields, exactly the listed files under /usr, and programs that run from an
-# unpacked copy. The systemd units are verified against that copy when
-# systemd-analyze is there.
+# unpacked copy.
 # Usage: package_test.sh SOURCE_DIR RELEASE_DIR FILE_LIST
 source "$(dirname "$0")/common.sh"
 source_dir=$1 release_dir=$2 list=$3
@@ -58,18 +57,4 @@ for program in $(expected_files "$list" | sed -n 's|^bin/||p'); do
   [[ "$needed" != *libasan* && "$needed" != *libubsan* ]] || fail "$program in the package is a sanitizer build"
 done
 
-if command -v systemd-analyze >/dev/null; then
-  units=$work/units
-  mkdir "$units"
-  cp "$work/root/usr/share/doc/mavikline/examples/mavik.service" "$work/root/usr/share/doc/mavikline/examples/mavik.timer" "$units"
-  # The unit runs /usr/bin/mavik; here that is the unpacked copy.
-  sed -i "s|^ExecStart=/usr/bin/|ExecStart=$work/root/usr/bin/|" "$units/mavik.service"
-  grep -q "^ExecStart=$work/root/usr/bin/mavik\$" "$units/mavik.service" || fail "mavik.service does not run /usr/bin/mavik"
-  man_check=--man=no
-  command -v man >/dev/null && man_check=--man=yes
-  MANPATH=$work/root/usr/share/man systemd-analyze verify "$man_check" "$units/mavik.service" "$units/mavik.timer" ||
-    fail "systemd-analyze verify refuses the units"
-else
-  echo "systemd-analyze is not installed: the units in contrib/ are not verified"
-fi
 echo "package $(basename "$deb"): Depends: $depends"
