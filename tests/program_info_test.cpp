@@ -55,7 +55,7 @@ struct Bbs : Installation {
   }
 };
 
-TEST(ProgramInfoTest, TheBuildHasEveryProgramThisTestKnows) {
+TEST(ProgramInfoTest, EveryProgramOfTheBuildHasItsHelpWordsListed) {
   for (const std::string& program : Programs()) {
     EXPECT_TRUE(kHelpMentions.count(program) == 1) << program << " has no entry in kHelpMentions";
   }
