@@ -287,6 +287,36 @@ TEST(OpenFullScreenTest, ATerminalTooSmallOrWithoutControlsGetsAOneLineProblem) 
   }
 }
 
+TEST(OpenFullScreenTest, NoColorFromTheEnvironmentGivesReverseVideo) {
+  struct Case {
+    const char* noColor;
+    std::string drawn;
+  };
+  const Case cases[] = {
+      {"1", "\x1B[0;7mBar\x1B[2;1H\x1B[0mok"},
+      {"", "\x1B[0;30;47mBar\x1B[2;1H\x1B[0;92mok"},
+      {nullptr, "\x1B[0;30;47mBar\x1B[2;1H\x1B[0;92mok"},
+  };
+  for (const Case& c : cases) {
+    PseudoTerminal terminal(25);
+    ScopedEnv noColor("NO_COLOR", c.noColor);
+    ScopedEnv term("TERM", "xterm-256color");
+    {
+      FdSwap input(STDIN_FILENO, terminal.slave());
+      FdSwap output(STDOUT_FILENO, terminal.slave());
+      std::string problem;
+      auto screen = OpenFullScreen(25, problem, "mavikvu");
+      ASSERT_NE(screen, nullptr) << problem;
+      Put(*screen, 1, 1, "Bar", 0x70);
+      Put(*screen, 1, 2, "ok", 0x0A);
+      screen->SetCursorVisible(false);
+      screen->BeforeInput();
+    }
+    EXPECT_EQ(terminal.Bytes(), Concat({kEnter, c.drawn, "\x1B[?25l", kLeave}))
+        << (c.noColor != nullptr ? c.noColor : "unset");
+  }
+}
+
 TEST(OpenFullScreenTest, ASignalBeforeTheBreakHandlerLeavesTheAlternateScreen) {
   PseudoTerminal terminal(25);
   ScopedEnv noColor("NO_COLOR", nullptr);
