@@ -186,6 +186,27 @@ TEST_F(FullScreenBackendTest, AResizeDrawsEverythingAgain) {
   EXPECT_EQ(Written(out_), "");
 }
 
+TEST_F(FullScreenBackendTest, AFullScreenReplacingAnotherStillRedrawsOnResize) {
+  Open(kColour);
+  Put(*screen_, 1, 1, "A", 0x07);
+  screen_->SetCursorVisible(false);
+  screen_->BeforeInput();
+  ASSERT_EQ(Written(out_), Concat({kEnter, "A\x1B[?25l"}));
+  Pipe second;
+  screen_->ReplaceBackend(MakeTerminalFullScreenBackend(second.writer(), kColour));
+  EXPECT_EQ(Written(out_), kLeave);
+  screen_->BeforeInput();
+  EXPECT_EQ(Written(second), Concat({kEnter, "A\x1B[?25l"}));
+  raise(SIGWINCH);
+  screen_->BeforeInput();
+  EXPECT_EQ(Written(second), "\x1B[0m\x1B[H\x1B[2JA");
+  screen_.reset();
+  // The last backend gone, a resize is the process's own business again.
+  struct sigaction now {};
+  sigaction(SIGWINCH, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
 TEST_F(FullScreenBackendTest, LeavingShowsTheKeptRowsOnTheNormalScreenOnce) {
   struct Case {
     TerminalFeatures features;

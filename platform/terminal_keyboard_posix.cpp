@@ -1,5 +1,5 @@
 // The BIOS keyboard on a terminal: standard input in raw mode, read when
-// poll() says a byte is there, decoded into BIOS key codes.
+// ppoll() says a byte is there, decoded into BIOS key codes.
 #include <errno.h>
 #include <poll.h>
 #include <pthread.h>
