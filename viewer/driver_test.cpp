@@ -1,5 +1,6 @@
 #include "viewer/driver.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,17 @@ TEST(ViewerStartTest, AMessageWiderThanTheScreenGoesOnOnTheNextRow) {
   ASSERT_LE(first.size(), 160u);
   EXPECT_EQ(CellText(*result.screen, 1, 4, 80) + RowBytes(*result.screen, 5), first);
   EXPECT_EQ(RowBytes(*result.screen, 6), "Please run MAVIKCFG.EXE to correct this problem.");
+}
+
+TEST(ViewerStartTest, AConfigurationThatCannotBeReadIsNamed) {
+  Installation install;
+  ASSERT_EQ(chmod(install.Path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(install.ConfigPath().c_str(), 0), 0);
+  EXPECT_EQ(testing::Row4AsOrdinaryUser([&install] {
+              const testing::ScopedCurrentDirectory inside(install.Path());
+              return RunViewerWith({"MAVIK.CFG"}, {});
+            }),
+            "Could not read config. file \"MAVIK.CFG\".");
 }
 
 TEST(ViewerStartTest, ConfigurationOnADosDriveListsThatFolder) {

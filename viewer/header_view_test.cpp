@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "common/template.h"
@@ -446,6 +449,16 @@ TEST(SimulateHeaderTest, AFileChangedAfterTheTemplateViewIsCheckedAgain) {
     EXPECT_FALSE(result.waitingForKey);
     EXPECT_EQ(RowBytes(*result.screen, 4), "Invalid header - File \"A.HDR\" has more than 15 lines.");
   }
+}
+
+TEST(CheckHeaderFileTest, AFileThatCannotBeReadIsNamed) {
+  Installation install;
+  install.WriteHeader("LOCKED.HDR", " @MAVIK@\r\n");
+  ASSERT_EQ(chmod(install.Path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(install.ConfigPath().c_str(), 0644), 0);
+  ASSERT_EQ(chmod(install.Path("LOCKED.HDR").c_str(), 0), 0);
+  EXPECT_EQ(testing::Row4AsOrdinaryUser([&install] { return RunInside(install, Keys({key::kEnter})); }),
+            "Header file \"LOCKED.HDR\" could not be read.");
 }
 
 }  // namespace

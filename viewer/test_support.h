@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,31 @@ inline std::string Dump(const platform::TextScreen& screen) {
   std::string text;
   for (int row = 1; row <= screen.rows(); ++row) text += screen.RowText(row) + "|\n";
   return text;
+}
+
+/// Row 4 as `viewer` leaves it, run in a child process as an ordinary user
+/// when the tests run as root (root reads every file); "" when that fails.
+inline std::string Row4AsOrdinaryUser(const std::function<ViewerResult()>& viewer) {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    const ViewerResult result = viewer();
+    std::string row = CellText(*result.screen, 1, 4, platform::kScreenColumns);
+    row.erase(row.find_last_not_of(' ') + 1);
+    const bool written = write(fds[1], row.data(), row.size()) == static_cast<ssize_t>(row.size());
+    _exit(written ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string row;
+  char buffer[256];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) row.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? row : "";
 }
 
 }  // namespace viewer::testing
