@@ -231,6 +231,31 @@ TEST(ViewerTerminalTest, WaitingForAKeyUsesNoCpu) {
   EXPECT_EQ(folder.WaitForExit(), "0\n");
 }
 
+TEST(ViewerTerminalTest, BytesFromFilesAreGlyphsNotCommands) {
+  SKIP_WITHOUT_TMUX();
+  ViewerFolder folder;
+  folder.dir.WriteFile("MAVIK.CFG", "2.1\r\nSam\r\nEvil \x1B[2J\x1B]2;owned\x07 BBS\r\n");
+  folder.dir.WriteFile("MAVIK.HDR", " @MAVIK@\r\n @BBS@\r\n \x1B[31mred\xB0\r\n");
+  Tmux tmux(folder.dir.Path());
+  ASSERT_TRUE(tmux.Start(folder.Command("NO_COLOR=1")));
+  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
+  // Under NO_COLOR the bar is reverse video, and nothing else is coloured.
+  std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find("\x1B[7m*MAVIK"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("\x1B[9"), std::string::npos) << screen;
+  tmux.SendKeys("Enter");
+  tmux.SendKeys("M-s");
+  ASSERT_TRUE(tmux.WaitFor("Mavikline v2.1 ")) << tmux.CaptureText();
+  const std::string text = tmux.CaptureText();
+  EXPECT_NE(text.find("Evil \u2190[2J\u2190]2;owned\u2022 BBS"), std::string::npos) << text;
+  EXPECT_NE(text.find("\u2190[31mred\u2591"), std::string::npos) << text;
+  EXPECT_EQ(tmux.Display("#{pane_title}").find("owned"), std::string::npos);
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("= Select Header"));
+  tmux.SendKeys("Escape");
+  EXPECT_EQ(folder.WaitForExit(), "0\n");
+}
+
 TEST(ViewerProgramTest, WithoutATerminalOneLineAndCodeOne) {
   ViewerFolder folder;
   const RunResult result = Runner(BinaryPath("mavikvu")).WorkingDir(folder.dir.Path()).Run();
