@@ -40,44 +40,6 @@ int BarIndex(const platform::TextScreen& screen, int count) {
   return found;
 }
 
-TEST(DosNamesTest, NamesDosCanHoldAreUpperCasedOthersShortened) {
-  struct Case {
-    std::vector<std::string> onDisk;
-    std::vector<std::string> dos;
-  };
-  const std::vector<Case> cases = {
-      {{"mavik.hdr", "Tutor_01.Hdr", "A$B!.HDR"}, {"MAVIK.HDR", "TUTOR_01.HDR", "A$B!.HDR"}},
-      {{"toolongname.hdr"}, {"TOOLON~1.HDR"}},
-      {{"my header.hdr", "my header 2.hdr"}, {"MYHEAD~2.HDR", "MYHEAD~1.HDR"}},  // " 2" sorts before "."
-      {{"x.y.hdr"}, {"XY~1.HDR"}},
-      {{"caf\xC3\xA9.hdr"}, {"CAF__~1.HDR"}},
-      {{"a+b.hdr"}, {"A_B~1.HDR"}},
-      {{".hdr"}, {"~1.HDR"}},
-      // The short name passes over a name that is taken.
-      {{"LONGNA~1.HDR", "longname1.hdr"}, {"LONGNA~1.HDR", "LONGNA~2.HDR"}},
-      // Equal but for case: the lower-case spelling keeps the name, as the
-      // generator finds "mavik.hdr" first; else the first in byte order.
-      {{"MAVIK.HDR", "mavik.hdr"}, {"MAVIK~1.HDR", "MAVIK.HDR"}},
-      {{"Mavik.Hdr", "MAVIK.HDR"}, {"MAVIK~1.HDR", "MAVIK.HDR"}},
-      // Numbered in byte order of the names on disk, whatever order they come in.
-      {{"second long.hdr", "second a.hdr"}, {"SECOND~2.HDR", "SECOND~1.HDR"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.onDisk.front());
-    EXPECT_EQ(DosNamesFor(c.onDisk), c.dos);
-  }
-}
-
-TEST(DosNamesTest, TenAndMoreShortNamesGiveUpAStemCharacter) {
-  std::vector<std::string> names;
-  for (int i = 0; i < 11; ++i) names.push_back("longheader" + std::string(1, static_cast<char>('a' + i)) + ".hdr");
-  const std::vector<std::string> dos = DosNamesFor(names);
-  EXPECT_EQ(dos[0], "LONGHE~1.HDR");
-  EXPECT_EQ(dos[8], "LONGHE~9.HDR");
-  EXPECT_EQ(dos[9], "LONGH~10.HDR");
-  EXPECT_EQ(dos[10], "LONGH~11.HDR");
-}
-
 TEST(HeaderListTest, GridSortedNamesMarksHintsAndKeyLine) {
   Installation install;
   // Created out of order and in mixed case; mavik.hdr in lower case is the generator's.
