@@ -32,6 +32,7 @@ struct ViewerClock {
   std::function<platform::DosTime()> time = platform::GetTime;
 };
 
+/// One run of the viewer: what every part of it reads and sets.
 struct ViewerRun {
   platform::TextScreen* screen = nullptr;
   platform::Keyboard* keyboard = nullptr;
