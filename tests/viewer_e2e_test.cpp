@@ -194,19 +194,26 @@ TEST(ViewerTerminalTest, AFailureMessageStaysReadableAfterTheEnd) {
   EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
 }
 
-TEST(ViewerTerminalTest, SigtermWhileWaitingLeavesTheTerminalAsFound) {
+TEST(ViewerTerminalTest, SigtermOrCtrlCWhileWaitingLeavesTheTerminalAsFound) {
   SKIP_WITHOUT_TMUX();
-  ViewerFolder folder;
-  Tmux tmux(folder.dir.Path());
-  ASSERT_TRUE(tmux.Start(folder.Command()));
-  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
-  tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Simulate"));
-  ASSERT_EQ(kill(folder.Pid(), SIGTERM), 0);
-  EXPECT_EQ(folder.WaitForExit(), "0\n");
-  EXPECT_EQ(tmux.Display("#{cursor_flag} #{alternate_on}"), "1 0\n");
-  EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
-  EXPECT_EQ(tmux.CaptureText().find("Simulate"), std::string::npos) << tmux.CaptureText();
+  for (const bool ctrlC : {false, true}) {
+    SCOPED_TRACE(ctrlC ? "Ctrl-C" : "SIGTERM");
+    ViewerFolder folder;
+    Tmux tmux(folder.dir.Path());
+    ASSERT_TRUE(tmux.Start(folder.Command()));
+    ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
+    tmux.SendKeys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("Simulate"));
+    if (ctrlC) {
+      tmux.SendKeys("C-c");
+    } else {
+      ASSERT_EQ(kill(folder.Pid(), SIGTERM), 0);
+    }
+    EXPECT_EQ(folder.WaitForExit(), "0\n");
+    EXPECT_EQ(tmux.Display("#{cursor_flag} #{alternate_on}"), "1 0\n");
+    EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
+    EXPECT_EQ(tmux.CaptureText().find("Simulate"), std::string::npos) << tmux.CaptureText();
+  }
 }
 
 TEST(ViewerTerminalTest, WaitingForAKeyUsesNoCpu) {
