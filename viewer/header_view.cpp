@@ -131,6 +131,7 @@ void CheckHeaderFile(ViewerRun& run) {
   int titleLine = 0;
   std::string line;
   while (reader.ReadLine(line)) {
+    if (line.empty()) continue;  // the reader hands out no empty piece; nothing to check if it did
     const int number = static_cast<int>(lines.size()) + 1;
     if (number > common::kMaxTemplateLines) {
       FailViewer(run, {common::Format("Invalid header - File \"%s\" has more than 15 lines.", shown)});
