@@ -24,6 +24,7 @@ using testing::FirstOtherAttr;
 using testing::FixedClock;
 using testing::Installation;
 using testing::Keys;
+using testing::TimePicking;
 using testing::RowBytes;
 using testing::RowsBlank;
 using testing::RunViewerWith;
@@ -39,17 +40,6 @@ std::string At(std::string line, std::size_t at, std::string_view text) {
   return line;
 }
 
-// A time of day at which a simulation picks the given sample area.
-platform::DosTime TimePicking(int sample) {
-  for (long seconds = 0; seconds < 86400; ++seconds) {
-    if (PickSampleArea(seconds) == sample) {
-      return platform::DosTime{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                               static_cast<int>(seconds % 60)};
-    }
-  }
-  ADD_FAILURE() << "no second picks sample " << sample;
-  return {};
-}
 
 // Runs the viewer in the installation's folder on its relative MAVIK.CFG, so
 // messages name short paths.

@@ -19,6 +19,7 @@ using testing::Dump;
 using testing::FixedClock;
 using testing::Installation;
 using testing::Keys;
+using testing::TimePicking;
 
 const std::string kHeadersDir = std::string(MAVIK_SOURCE_DIR) + "/headers";
 
@@ -35,14 +36,6 @@ std::vector<std::string> ShippedHeaders() {
   return names;
 }
 
-platform::DosTime TimePicking(int sample) {
-  for (long seconds = 0; seconds < 86400; ++seconds) {
-    if (PickSampleArea(seconds) == sample) {
-      return {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60)};
-    }
-  }
-  return {};
-}
 
 TEST(ShippedHeadersTest, TheHintsTutorialAndExamplesAreThere) {
   const std::vector<std::string> names = ShippedHeaders();

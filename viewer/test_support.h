@@ -21,6 +21,7 @@
 #include "platform/test_dir.h"
 #include "platform/text_screen.h"
 #include "viewer/driver.h"
+#include "viewer/header_view.h"
 
 namespace viewer::testing {
 
@@ -71,6 +72,18 @@ inline ViewerClock FixedClock(platform::DosTime time = {14, 5, 30}) {
   clock.date = [] { return platform::DosDate{2026, 12, 12}; };
   clock.time = [time] { return time; };
   return clock;
+}
+
+/// A time of day at which a simulation picks the given sample area.
+inline platform::DosTime TimePicking(int sample) {
+  for (long seconds = 0; seconds < 86400; ++seconds) {
+    if (PickSampleArea(seconds) == sample) {
+      return platform::DosTime{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                               static_cast<int>(seconds % 60)};
+    }
+  }
+  ADD_FAILURE() << "no second picks sample " << sample;
+  return {};
 }
 
 /// Runs the viewer on a 25-row headless screen.
