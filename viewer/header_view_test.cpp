@@ -40,7 +40,6 @@ std::string At(std::string line, std::size_t at, std::string_view text) {
   return line;
 }
 
-
 // Runs the viewer in the installation's folder on its relative MAVIK.CFG, so
 // messages name short paths.
 testing::ViewerResult RunInside(const Installation& install, std::vector<Step> steps,
