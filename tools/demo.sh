@@ -43,3 +43,12 @@ find "$demo/c/FILES" "$demo/c/RA/LISTS" -iname 'files.*' | sort | while read -r 
   if LC_ALL=C grep -q $'\xff' "$list"; then state="has a header"; else state="left as it was (excluded area)"; fi
   printf '  %-60s %s\n' "$list" "$state"
 done
+
+# The tutorial and example headers beside MAVIK.CFG, for the viewer.
+cp "$top"/headers/*.HDR "$demo/c/MAVIK/"
+echo
+echo "Header templates to look at: $(cd "$demo/c/MAVIK" && ls *.HDR | tr '\n' ' ')"
+if [ -x "$bin/mavikvu" ]; then
+  echo "View them (start with TUTOR_01) in a terminal of at least 80x25:"
+  echo "  cd $demo/c/MAVIK && MAVIK_DRIVES='$MAVIK_DRIVES' $bin/mavikvu"
+fi

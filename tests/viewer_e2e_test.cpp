@@ -1,0 +1,341 @@
+// mavikvu as a user runs it: in a real terminal under tmux (keys sent, the
+// screen read with its colours), without a terminal, with --help; and the
+// shipped headers through mavik itself.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "installation.h"
+
+namespace fixtures {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One tmux server of the test's own, with an 80x25 window.
+class Tmux {
+ public:
+  explicit Tmux(const std::string& socketDir) : socket_(socketDir + "/tmux.sock") {}
+  ~Tmux() { Run("kill-server"); }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+
+  static bool Available() { return access("/usr/bin/tmux", X_OK) == 0; }
+
+  bool Start(const std::string& command) {
+    return Run("-f /dev/null new-session -d -s t -x 80 -y 25 " + Quote(command)).has_value();
+  }
+  std::string Display(const std::string& format) { return Run("display-message -p -t t " + Quote(format)).value_or(""); }
+  std::string Capture() { return Run("capture-pane -e -p -t t").value_or(""); }
+  std::string CaptureText() { return Run("capture-pane -p -t t").value_or(""); }
+  void SendKeys(const std::string& keys) { Run("send-keys -t t " + keys); }
+
+  // Waits until the pane's text holds `text`; false after the time limit.
+  bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (CaptureText().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  static std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+  }
+
+ private:
+  std::optional<std::string> Run(const std::string& arguments) {
+    const std::string command = "tmux -S " + Quote(socket_) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    return pclose(pipe) == 0 ? std::optional<std::string>(out) : std::nullopt;
+  }
+
+  std::string socket_;
+};
+
+// A folder with MAVIK.CFG and headers; mavikvu runs in it under tmux. The
+// shell writes the terminal's modes before and after, the viewer's process
+// id and its exit code, then stays so the pane shows what the viewer left.
+struct ViewerFolder {
+  TempDir dir;
+
+  ViewerFolder() {
+    dir.WriteFile("MAVIK.CFG", "2.1\r\nSam Sysop\r\nThe Test BBS\r\nC:\\RA\r\n");
+    dir.WriteFile("MAVIK.HDR", " =====\r\n @MAVIK@ @FANAME@\r\n =====\r\n");
+    dir.WriteFile("PLAIN.HDR", " @MAVIK@\r\n 100% plain\r\n");
+    dir.WriteFile("TUTOR_01.HDR", " @MAVIK@\r\n");
+  }
+
+  std::string Command(const std::string& extraEnv = "") const {
+    const std::string status = dir.Path("status");
+    return "cd " + Tmux::Quote(dir.Path()) + " && stty -g > modes.before; sh -c 'echo $$ > pid; exec env TERM=xterm-256color " +
+           "ASAN_OPTIONS=verify_asan_link_order=0 " + extraEnv + " " + BinaryPath("mavikvu") + "'; echo $? > status.tmp" +
+           "; stty -g > modes.after; mv status.tmp status; sleep 120";
+  }
+
+  // The exit code once mavikvu has ended, "" after the time limit.
+  std::string WaitForExit(std::chrono::seconds limit = 30s) const {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!dir.Exists("status")) {
+      if (std::chrono::steady_clock::now() > end) return "";
+      std::this_thread::sleep_for(20ms);
+    }
+    return dir.ReadFile("status");
+  }
+
+  pid_t Pid() const { return static_cast<pid_t>(std::stol(dir.ReadFile("pid"))); }
+};
+
+// CPU time (user + system, in clock ticks) the process has used so far.
+long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Fields after the command name, which is in parentheses and may hold blanks.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long utime = 0;
+  long stime = 0;
+  for (int number = 3; fields >> field; ++number) {
+    if (number == 14) utime = std::stol(field);
+    if (number == 15) {
+      stime = std::stol(field);
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+#define SKIP_WITHOUT_TMUX() \
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed"
+
+TEST(ViewerTerminalTest, ListViewsAndBackInARealTerminal) {
+  SKIP_WITHOUT_TMUX();
+  ViewerFolder folder;
+  Tmux tmux(folder.dir.Path());
+  ASSERT_TRUE(tmux.Start(folder.Command()));
+  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
+  std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find("\x1B[97mMavikline"), std::string::npos) << screen;
+  // MAVIK first with its mark, under the bar: black on light grey.
+  EXPECT_NE(screen.find("\x1B[30m\x1B[47m*MAVIK"), std::string::npos) << screen;
+  EXPECT_NE(tmux.CaptureText().find("  PLAIN\n"), std::string::npos);
+  EXPECT_EQ(tmux.Display("#{cursor_flag} #{alternate_on}"), "0 1\n");
+
+  // Down to PLAIN, Enter: the template view with its yellow triangles.
+  tmux.SendKeys("Down");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Simulate")) << tmux.CaptureText();
+  ASSERT_TRUE(tmux.WaitFor("100% plain"));
+  screen = tmux.Capture();
+  EXPECT_NE(screen.find("\x1B[93m\u25BA"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\x1B[93m\u25C4"), std::string::npos) << screen;
+  EXPECT_NE(tmux.CaptureText().find("@MAVIK@"), std::string::npos);
+
+  // Alt-S: the values and a sample entry in its colours.
+  tmux.SendKeys("M-s");
+  ASSERT_TRUE(tmux.WaitFor("Mavikline v2.1")) << tmux.CaptureText();
+  screen = tmux.Capture();
+  EXPECT_EQ(tmux.CaptureText().find("\u25C4"), std::string::npos) << "the right-hand triangles went";
+  EXPECT_NE(screen.find("\x1B[95m"), std::string::npos) << "the file size in light magenta\n" << screen;
+  EXPECT_NE(screen.find("\x1B[36m["), std::string::npos) << "the description in cyan\n" << screen;
+
+  // Alt-T: the template again.
+  tmux.SendKeys("M-t");
+  ASSERT_TRUE(tmux.WaitFor("@MAVIK@")) << tmux.CaptureText();
+  const std::string text = tmux.CaptureText();
+  EXPECT_EQ(text.find("Mavikline v2.1", text.find("Header Viewer")), std::string::npos) << text;
+
+  // Esc: the list, PLAIN still selected.
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("= Select Header")) << tmux.CaptureText();
+  std::this_thread::sleep_for(200ms);
+  screen = tmux.Capture();
+  EXPECT_NE(screen.find("\x1B[30m\x1B[47m PLAIN"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("\x1B[47m*MAVIK"), std::string::npos) << screen;
+
+  // Esc: out, on the normal screen with the cursor shown and the modes found.
+  tmux.SendKeys("Escape");
+  EXPECT_EQ(folder.WaitForExit(), "0\n");
+  EXPECT_EQ(tmux.Display("#{cursor_flag} #{alternate_on}"), "1 0\n");
+  EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
+  EXPECT_EQ(tmux.CaptureText().find("Header Viewer"), std::string::npos) << tmux.CaptureText();
+}
+
+TEST(ViewerTerminalTest, AFailureMessageStaysReadableAfterTheEnd) {
+  SKIP_WITHOUT_TMUX();
+  ViewerFolder folder;
+  Tmux tmux(folder.dir.Path());
+  ASSERT_TRUE(tmux.Start(folder.Command()));
+  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
+  ASSERT_EQ(unlink(folder.dir.Path("MAVIK.HDR").c_str()), 0);
+  tmux.SendKeys("Enter");
+  EXPECT_EQ(folder.WaitForExit(), "0\n");
+  EXPECT_EQ(tmux.Display("#{cursor_flag} #{alternate_on}"), "1 0\n");
+  const std::string message = "Header file \"MAVIK.HDR\" was not found.";
+  EXPECT_NE(tmux.CaptureText().find(message), std::string::npos) << tmux.CaptureText();
+  EXPECT_NE(tmux.Capture().find("\x1B[91mHeader"), std::string::npos) << "in light red\n" << tmux.Capture();
+  EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
+}
+
+TEST(ViewerTerminalTest, SigtermOrCtrlCWhileWaitingLeavesTheTerminalAsFound) {
+  SKIP_WITHOUT_TMUX();
+  for (const bool ctrlC : {false, true}) {
+    SCOPED_TRACE(ctrlC ? "Ctrl-C" : "SIGTERM");
+    ViewerFolder folder;
+    Tmux tmux(folder.dir.Path());
+    ASSERT_TRUE(tmux.Start(folder.Command()));
+    ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
+    tmux.SendKeys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("Simulate"));
+    if (ctrlC) {
+      tmux.SendKeys("C-c");
+    } else {
+      ASSERT_EQ(kill(folder.Pid(), SIGTERM), 0);
+    }
+    EXPECT_EQ(folder.WaitForExit(), "0\n");
+    EXPECT_EQ(tmux.Display("#{cursor_flag} #{alternate_on}"), "1 0\n");
+    EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
+    EXPECT_EQ(tmux.CaptureText().find("Simulate"), std::string::npos) << tmux.CaptureText();
+  }
+}
+
+TEST(ViewerTerminalTest, WaitingForAKeyUsesNoCpu) {
+  SKIP_WITHOUT_TMUX();
+  ViewerFolder folder;
+  Tmux tmux(folder.dir.Path());
+  ASSERT_TRUE(tmux.Start(folder.Command()));
+  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
+  const pid_t pid = folder.Pid();
+  for (const char* where : {"list", "view"}) {
+    SCOPED_TRACE(where);
+    std::this_thread::sleep_for(300ms);  // the screen drawn, the program settled in its wait
+    const long before = CpuTicks(pid);
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(CpuTicks(pid), before);
+    tmux.SendKeys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("Simulate"));
+  }
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("= Select Header"));
+  tmux.SendKeys("Escape");
+  EXPECT_EQ(folder.WaitForExit(), "0\n");
+}
+
+TEST(ViewerTerminalTest, BytesFromFilesAreGlyphsNotCommands) {
+  SKIP_WITHOUT_TMUX();
+  ViewerFolder folder;
+  folder.dir.WriteFile("MAVIK.CFG", "2.1\r\nSam\r\nEvil \x1B[2J\x1B]2;owned\x07 BBS\r\n");
+  folder.dir.WriteFile("MAVIK.HDR", " @MAVIK@\r\n @BBS@\r\n \x1B[31mred\xB0\r\n");
+  Tmux tmux(folder.dir.Path());
+  ASSERT_TRUE(tmux.Start(folder.Command("NO_COLOR=1")));
+  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
+  // Under NO_COLOR the bar is reverse video, and nothing else is coloured.
+  std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find("\x1B[7m*MAVIK"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("\x1B[9"), std::string::npos) << screen;
+  tmux.SendKeys("Enter");
+  tmux.SendKeys("M-s");
+  ASSERT_TRUE(tmux.WaitFor("Mavikline v2.1 ")) << tmux.CaptureText();
+  const std::string text = tmux.CaptureText();
+  EXPECT_NE(text.find("Evil \u2190[2J\u2190]2;owned\u2022 BBS"), std::string::npos) << text;
+  EXPECT_NE(text.find("\u2190[31mred\u2591"), std::string::npos) << text;
+  EXPECT_EQ(tmux.Display("#{pane_title}").find("owned"), std::string::npos);
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("= Select Header"));
+  tmux.SendKeys("Escape");
+  EXPECT_EQ(folder.WaitForExit(), "0\n");
+}
+
+TEST(ViewerProgramTest, WithoutATerminalOneLineAndCodeOne) {
+  ViewerFolder folder;
+  const RunResult result = Runner(BinaryPath("mavikvu")).WorkingDir(folder.dir.Path()).Run();
+  EXPECT_EQ(result.exitCode, 1) << result.Describe();
+  EXPECT_EQ(result.out, "");
+  ASSERT_FALSE(result.err.empty());
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  EXPECT_EQ(result.err.rfind("mavikvu: ", 0), 0u) << result.err;
+  EXPECT_NE(result.err.find("terminal"), std::string::npos) << result.err;
+}
+
+TEST(ViewerProgramTest, HelpAndVersionTouchNoFile) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    TempDir empty;
+    const RunResult result = Runner(BinaryPath("mavikvu")).Arg(option).WorkingDir(empty.Path()).Run();
+    EXPECT_EQ(result.exitCode, 0) << result.Describe();
+    EXPECT_TRUE(empty.List().empty());
+    if (std::string(option) == "--help") {
+      for (const char* text : {"Usage: mavikvu [CONFIG]", "MAVIK_DRIVES", "NO_COLOR", "TERM", "ESCDELAY", "TZ",
+                               "Alt-S", "Alt-T", "Exit status"}) {
+        EXPECT_NE(result.out.find(text), std::string::npos) << text;
+      }
+    } else {
+      EXPECT_EQ(result.out.rfind("mavikvu (Mavikline) 2.1\n", 0), 0u) << result.out;
+    }
+  }
+}
+
+std::vector<std::string> ShippedHeaders() {
+  std::vector<std::string> names;
+  const std::string directory = std::string(MAVIK_SOURCE_DIR) + "/headers";
+  if (DIR* dir = opendir(directory.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".HDR") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ShippedHeadersInMavikTest, MavikTakesEachAsMavikHdr) {
+  const std::vector<std::string> names = ShippedHeaders();
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(MAVIK_SOURCE_DIR) + "/headers/" + name, std::ios::binary);
+    const std::string hdr((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(hdr.empty());
+    Installation install;
+    install.cfg.headerStyle = "3";
+    // An area name of the longest kind the fixtures write.
+    const std::string list = "A.ZIP        a file\r\n";
+    install.AddArea("Utilities: Archivers & Viewers", "UTILS", list, {{"A.ZIP", 12345, {2020, 1, 1}}},
+                    250);
+    install.dir.WriteFile("c/MAVIK/MAVIK.HDR", hdr);
+    install.Write();
+    const RunResult result = install.Mavik().Run();
+    ASSERT_EQ(result.exitCode, 0) << result.Describe() << install.Log();
+    const std::string written = install.dir.ReadFile("c/UTILS/FILES.BBS");
+    const std::size_t lines = static_cast<std::size_t>(std::count(hdr.begin(), hdr.end(), '\n'));
+    const std::size_t headerBytes = lines * 80 + 1;  // 78 characters and CR LF a line, and the end mark
+    ASSERT_GE(written.size(), headerBytes + list.size());
+    EXPECT_EQ(written.substr(headerBytes), list);
+    EXPECT_EQ(written[lines * 80 - 2], '\xFF') << "the end mark after the last line";
+    EXPECT_NE(written.substr(0, headerBytes).find("Mavikline v2.1"), std::string::npos);
+    if (hdr.find("FANAME@") != std::string::npos) {
+      EXPECT_NE(written.substr(0, headerBytes).find("Utilities"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fixtures

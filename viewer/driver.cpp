@@ -1,0 +1,105 @@
+#include "viewer/driver.h"
+
+#include "common/config.h"
+#include "common/format.h"
+#include "common/messages.h"
+#include "common/screen_ops.h"
+#include "platform/ctrl_break.h"
+#include "platform/dos_files.h"
+#include "viewer/header_list.h"
+#include "viewer/header_view.h"
+
+namespace viewer {
+
+namespace {
+
+namespace colour = common::colour;
+
+constexpr const char* kCredit = "- see your custom headers before MAVIK uses them";
+// Lines 2 and 3 of MAVIK.CFG are taken up to this length.
+constexpr std::size_t kMaxNameLength = 81;
+
+// The handler lives as long as the run it ends.
+class BreakHandlerScope {
+ public:
+  explicit BreakHandlerScope(ViewerRun& run) {
+    platform::SetBreakHandler([&run] { QuitViewer(run); });
+  }
+  ~BreakHandlerScope() { platform::SetBreakHandler(nullptr); }
+  BreakHandlerScope(const BreakHandlerScope&) = delete;
+  BreakHandlerScope& operator=(const BreakHandlerScope&) = delete;
+};
+
+void ShowBanner(ViewerRun& run) {
+  common::HideCursor(*run.screen);
+  common::ClearScreen(*run.screen, run.desqviewPresent ? 50 : run.screenRows);
+  WriteAt(run, 1, 1, common::Format("Mavikline v%s Header Viewer", common::kVersion), colour::kWhite);
+  WriteAt(run, 31, 1, kCredit, colour::kLightGreen);
+}
+
+std::string NameFromLine(const std::optional<std::string>& line) {
+  if (!line) return std::string();
+  return line->substr(0, kMaxNameLength);
+}
+
+void ReadViewerConfig(ViewerRun& run) {
+  const char* path = run.configPath.c_str();
+  if (!run.configPath.empty() && run.configPath.front() == '.') {
+    FailViewer(run, {"Use a pathname that doesn't start with a '.' character."});
+  }
+  // The headers the list shows lie where the generator looks for MAVIK.HDR.
+  const std::string headerPath = common::CustomHeaderPathFor(run.configPath);
+  run.directoryPrefix = headerPath.substr(0, headerPath.size() - std::string_view("mavik.hdr").size());
+  if (!platform::FileExists(run.configPath)) {
+    FailViewer(run, {common::Format("Could not find config. file \"%s\".", path)});
+  }
+  const common::ConfigFile file = common::ReadConfigLines(run.configPath, 3);
+  if (file.status == common::ConfigReadStatus::kNotFound) {
+    FailViewer(run, {common::Format("Could not find config. file \"%s\".", path)});
+  }
+  if (file.status == common::ConfigReadStatus::kUnreadable) {
+    FailViewer(run, {common::Format("Could not read config. file \"%s\".", path)});
+  }
+  if (!file.lines[0] || *file.lines[0] != common::kVersion) {
+    FailViewer(run, {common::Format("\"%s\" is not compatible with Mavikline v%s Header Viewer.", path,
+                                    common::kVersion),
+                     "Please run MAVIKCFG.EXE to correct this problem."});
+  }
+  run.sysopName = NameFromLine(file.lines[1]);
+  run.bbsName = NameFromLine(file.lines[2]);
+}
+
+}  // namespace
+
+void RunViewer(platform::TextScreen& screen, platform::Keyboard& keyboard, const std::vector<std::string>& args,
+               ViewerClock clock) {
+  ViewerRun run;
+  run.screen = &screen;
+  run.keyboard = &keyboard;
+  run.clock = std::move(clock);
+  const BreakHandlerScope breakHandler(run);
+  run.screenRows = screen.rows();
+  run.desqviewPresent = common::CheckDesqview();
+  ShowBanner(run);
+  if (!args.empty()) run.configPath = args.front();
+  ReadViewerConfig(run);
+
+  SelectHeader(run);
+  ShowTemplate(run);
+  for (;;) {
+    const std::uint16_t key = ReadKey(run);
+    if (KeyCharacter(key) == 27) {
+      SelectHeader(run);
+      ShowTemplate(run);
+    } else if (key == platform::key::kAltS) {
+      // The template view's right-hand triangles go.
+      WriteAt(run, 79, 4, " ", colour::kLightGrey);
+      WriteAt(run, 79, run.headerLines + 3, " ", colour::kLightGrey);
+      SimulateHeader(run);
+    } else if (key == platform::key::kAltT) {
+      ShowTemplate(run);
+    }
+  }
+}
+
+}  // namespace viewer

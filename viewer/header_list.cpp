@@ -1,0 +1,149 @@
+#include "viewer/header_list.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "common/format.h"
+#include "common/screen_ops.h"
+#include "platform/dir_search.h"
+#include "viewer/dos_names.h"
+
+namespace viewer {
+
+namespace {
+
+namespace colour = common::colour;
+
+constexpr int kGridRows = 15;
+constexpr int kGridColumnWidth = 13;
+
+}  // namespace
+
+bool SearchHeaders(ViewerRun& run) {
+  // One more than the list takes, to know whether there were more.
+  std::vector<platform::FoundFile> found =
+      platform::FindAllNormal(run.directoryPrefix + "*.hdr", static_cast<std::size_t>(kMaxHeaders) + 1);
+  const bool tooMany = found.size() > static_cast<std::size_t>(kMaxHeaders);
+  if (tooMany) found.resize(kMaxHeaders);
+  std::vector<std::string> names;
+  names.reserve(found.size());
+  for (platform::FoundFile& file : found) names.push_back(std::move(file.name));
+  const std::vector<std::string> dosNames = DosNamesFor(names);
+
+  run.headerList.clear();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    HeaderEntry entry;
+    entry.path = run.directoryPrefix + names[i];
+    // A name DOS cannot hold is shown as it is on disk, so the sysop can find it.
+    entry.shownPath = run.directoryPrefix + (IsShortened(names[i], dosNames[i]) ? names[i] : dosNames[i]);
+    entry.displayName = DisplayNameOf(dosNames[i]);
+    run.headerList.push_back(std::move(entry));
+  }
+  std::vector<std::size_t> order(names.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&dosNames](std::size_t a, std::size_t b) { return dosNames[a] < dosNames[b]; });
+  std::vector<HeaderEntry> sorted;
+  sorted.reserve(order.size());
+  for (const std::size_t i : order) sorted.push_back(std::move(run.headerList[i]));
+  run.headerList = std::move(sorted);
+  return tooMany;
+}
+
+int GridColumn(int index) { return 2 + kGridColumnWidth * (index / kGridRows); }
+
+int GridRow(int index) { return 4 + index % kGridRows; }
+
+namespace {
+
+// "*%-8s" for MAVIK, " %-8s" for the others; the bar is one column wider.
+std::string EntryText(const HeaderEntry& entry, int nameWidth) {
+  const char* mark = entry.displayName == "MAVIK" ? "*" : " ";
+  return common::Format("%s%-*s", mark, nameWidth, entry.displayName.c_str());
+}
+
+void DrawHints(ViewerRun& run) {
+  WriteAt(run, 2, 20, "If you are new to Mavikline's customized headers, select and view TUTOR_01.", colour::kLightCyan);
+  WriteAt(run, 2, 22, "*  Mavikline will always use the header named \"MAVIK.HDR\".  If you want to",
+          colour::kLightCyan);
+  WriteAt(run, 5, 23, "use a different header you will have to copy or rename it to \"MAVIK.HDR\".",
+          colour::kLightCyan);
+  // 1Bh, 1Ah, 18h and 19h: the arrows left, right, up and down.
+  WriteAt(run, 2, kLastRow,
+          common::Format("%c %c %c %c HOME END                  ENTER                                    ESC", 0x1B,
+                         0x1A, 0x18, 0x19),
+          colour::kYellow);
+  for (const int column : {3, 5, 7, 9, 14}) WriteAt(run, column, kLastRow, "/", colour::kBrown);
+  WriteAt(run, 19, kLastRow, "= Select Header", colour::kBrown);
+  WriteAt(run, 42, kLastRow, "= View Selected Header", colour::kBrown);
+}
+
+void DrawViewKeyLine(ViewerRun& run) {
+  WriteAt(run, 2, kLastRow, "ALT -  S         T                                                         ESC",
+          colour::kYellow);
+  WriteAt(run, 10, kLastRow, "imulate", colour::kBrown);
+  WriteAt(run, 20, kLastRow, "emplate", colour::kBrown);
+}
+
+}  // namespace
+
+void DrawListEntry(ViewerRun& run, std::uint8_t colour) {
+  const HeaderEntry& entry = run.headerList[static_cast<std::size_t>(run.currentHeader)];
+  WriteAt(run, GridColumn(run.currentHeader), GridRow(run.currentHeader), EntryText(entry, 9), colour);
+}
+
+void SelectHeader(ViewerRun& run) {
+  common::ClearRows(*run.screen, 4);
+  DrawHints(run);
+  const bool tooMany = SearchHeaders(run);
+  if (run.headerList.empty()) FailViewer(run, {"No header files (*.HDR) found."});
+  if (tooMany) {
+    WriteAt(run, 1, 24, common::Format("This version can only accept up to %d headers.", kMaxHeaders),
+            colour::kLightRed);
+  }
+  const int count = static_cast<int>(run.headerList.size());
+  // Files may have gone since the list was last shown.
+  if (run.currentHeader >= count) run.currentHeader = count - 1;
+  for (int i = 0; i < count; ++i) {
+    WriteAt(run, GridColumn(i), GridRow(i), EntryText(run.headerList[static_cast<std::size_t>(i)], 8),
+            colour::kLightGrey);
+  }
+  DrawListEntry(run, colour::kBlackOnLightGrey);
+
+  for (;;) {
+    const std::uint16_t key = ReadKey(run);
+    if (KeyCharacter(key) == 27) QuitViewer(run);
+    if (KeyCharacter(key) == 13) {
+      common::ClearRows(*run.screen, 4);
+      DrawViewKeyLine(run);
+      return;
+    }
+    int next = run.currentHeader;
+    switch (key) {
+      case platform::key::kDown:
+        if (next < count - 1) ++next;
+        break;
+      case platform::key::kUp:
+        if (next > 0) --next;
+        break;
+      case platform::key::kLeft:
+        if (next >= kGridRows) next -= kGridRows;
+        break;
+      case platform::key::kRight:
+        if (next + kGridRows < count) next += kGridRows;
+        break;
+      case platform::key::kHome:
+        next = 0;
+        break;
+      case platform::key::kEnd:
+        next = count - 1;
+        break;
+      default:
+        continue;
+    }
+    DrawListEntry(run, colour::kLightGrey);
+    run.currentHeader = next;
+    DrawListEntry(run, colour::kBlackOnLightGrey);
+  }
+}
+
+}  // namespace viewer

@@ -1,0 +1,210 @@
+// Helpers for the viewer's unit tests: an installation folder with MAVIK.CFG
+// and header files, a run of the viewer on a headless screen with scripted
+// keys, and readers of the screen's cells.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/keyboard.h"
+#include "platform/process.h"
+#include "platform/test_dir.h"
+#include "platform/text_screen.h"
+#include "viewer/driver.h"
+#include "viewer/header_view.h"
+
+namespace viewer::testing {
+
+/// A key, and what happens to the world just before the program gets it.
+struct Step {
+  std::uint16_t key = 0;
+  std::function<void()> before;
+};
+
+/// A keyboard that types steps; when they run out, the run stops (the screen
+/// stays as the program left it).
+class StepKeyboard final : public platform::Keyboard {
+ public:
+  explicit StepKeyboard(std::vector<Step> steps) : steps_(std::move(steps)) {}
+  std::uint16_t ReadKey(platform::TextScreen& screen) override {
+    screen.BeforeInput();
+    if (next_ == steps_.size()) throw platform::KeyScriptEnded{};
+    const Step& step = steps_[next_++];
+    if (step.before) step.before();
+    return step.key;
+  }
+  std::size_t used() const { return next_; }
+
+ private:
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+};
+
+/// Steps of plain keys.
+inline std::vector<Step> Keys(std::initializer_list<std::uint16_t> keys) {
+  std::vector<Step> steps;
+  for (const std::uint16_t key : keys) steps.push_back(Step{key, nullptr});
+  return steps;
+}
+
+/// How a run ended.
+struct ViewerResult {
+  std::unique_ptr<platform::TextScreen> screen;
+  int exitCode = -1;
+  bool waitingForKey = false;  ///< the keys ran out: the program was still running
+  std::size_t keysUsed = 0;
+};
+
+/// The clock of every test run unless a test says otherwise: 12 December
+/// 2026, 14:05:30.
+inline ViewerClock FixedClock(platform::DosTime time = {14, 5, 30}) {
+  ViewerClock clock;
+  clock.date = [] { return platform::DosDate{2026, 12, 12}; };
+  clock.time = [time] { return time; };
+  return clock;
+}
+
+/// A time of day at which a simulation picks the given sample area.
+inline platform::DosTime TimePicking(int sample) {
+  for (long seconds = 0; seconds < 86400; ++seconds) {
+    if (PickSampleArea(seconds) == sample) {
+      return platform::DosTime{static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                               static_cast<int>(seconds % 60)};
+    }
+  }
+  ADD_FAILURE() << "no second picks sample " << sample;
+  return {};
+}
+
+/// Runs the viewer on a 25-row headless screen.
+inline ViewerResult RunViewerWith(const std::vector<std::string>& args, std::vector<Step> steps,
+                                  ViewerClock clock = FixedClock(), int rows = 25) {
+  ViewerResult result;
+  result.screen = platform::OpenHeadlessScreen(rows);
+  StepKeyboard keyboard(std::move(steps));
+  result.exitCode = platform::RunMain([&] {
+    try {
+      RunViewer(*result.screen, keyboard, args, clock);
+    } catch (const platform::KeyScriptEnded&) {
+      result.waitingForKey = true;
+    }
+  });
+  result.keysUsed = keyboard.used();
+  return result;
+}
+
+/// Works in another current directory until the end of the scope.
+class ScopedCurrentDirectory {
+ public:
+  explicit ScopedCurrentDirectory(const std::string& directory) {
+    char previous[4096];
+    if (getcwd(previous, sizeof previous) != nullptr) previous_ = previous;
+    if (chdir(directory.c_str()) != 0) ADD_FAILURE() << "cannot change to " << directory;
+  }
+  ~ScopedCurrentDirectory() {
+    if (!previous_.empty() && chdir(previous_.c_str()) != 0) ADD_FAILURE() << "cannot change back";
+  }
+  ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
+  ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+/// A folder with MAVIK.CFG (version, sysop, BBS) and header files.
+class Installation {
+ public:
+  Installation() { WriteConfig("2.1\r\nSam Sysop\r\nThe Test BBS\r\n1\r\n"); }
+  std::string Path(std::string_view name = "") const { return dir_.path() + "/" + std::string(name); }
+  std::string ConfigPath() const { return Path("MAVIK.CFG"); }
+  void WriteConfig(std::string_view bytes) const { platform::testing::WriteBytes(ConfigPath(), bytes); }
+  void WriteHeader(std::string_view name, std::string_view bytes) const {
+    platform::testing::WriteBytes(Path(name), bytes);
+  }
+  void Remove(std::string_view name) const { std::remove(Path(name).c_str()); }
+  /// Runs the viewer on this folder's MAVIK.CFG.
+  ViewerResult Run(std::vector<Step> steps, ViewerClock clock = FixedClock()) const {
+    return RunViewerWith({ConfigPath()}, std::move(steps), std::move(clock));
+  }
+
+ private:
+  platform::testing::TempDir dir_;
+};
+
+/// The CP437 bytes of `length` cells from a column on a row.
+inline std::string CellText(const platform::TextScreen& screen, int column, int row, int length) {
+  std::string text;
+  for (int i = 0; i < length; ++i) text += static_cast<char>(screen.At(column + i, row).ch);
+  return text;
+}
+
+/// The CP437 bytes of a whole row, trailing blanks dropped.
+inline std::string RowBytes(const platform::TextScreen& screen, int row) {
+  std::string text = CellText(screen, 1, row, platform::kScreenColumns);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+/// The column of the first cell from `column` on whose attribute differs from
+/// `attr`, or 0 when all `length` cells have it.
+inline int FirstOtherAttr(const platform::TextScreen& screen, int column, int row, int length, std::uint8_t attr) {
+  for (int i = 0; i < length; ++i) {
+    if (screen.At(column + i, row).attr != attr) return column + i;
+  }
+  return 0;
+}
+
+/// Whether rows from `first` to `last` hold nothing but light grey blanks.
+inline bool RowsBlank(const platform::TextScreen& screen, int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    for (int column = 1; column <= platform::kScreenColumns; ++column) {
+      const platform::Cell& cell = screen.At(column, row);
+      if (cell.ch != ' ' || cell.attr != 0x07) return false;
+    }
+  }
+  return true;
+}
+
+/// Every row as text, for failure messages.
+inline std::string Dump(const platform::TextScreen& screen) {
+  std::string text;
+  for (int row = 1; row <= screen.rows(); ++row) text += screen.RowText(row) + "|\n";
+  return text;
+}
+
+/// Row 4 as `viewer` leaves it, run in a child process as an ordinary user
+/// when the tests run as root (root reads every file); "" when that fails.
+inline std::string Row4AsOrdinaryUser(const std::function<ViewerResult()>& viewer) {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    const ViewerResult result = viewer();
+    std::string row = CellText(*result.screen, 1, 4, platform::kScreenColumns);
+    row.erase(row.find_last_not_of(' ') + 1);
+    const bool written = write(fds[1], row.data(), row.size()) == static_cast<ssize_t>(row.size());
+    _exit(written ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string row;
+  char buffer[256];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) row.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? row : "";
+}
+
+}  // namespace viewer::testing
