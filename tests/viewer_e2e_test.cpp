@@ -40,14 +40,13 @@ class Tmux {
   std::string CaptureText() { return Run("capture-pane -p -t t").value_or(""); }
   void SendKeys(const std::string& keys) { Run("send-keys -t t " + keys); }
 
-  // Waits until the pane's text holds `text`; false after the time limit.
+  // Waits until the pane's text holds `text` (or, for WaitForGone, no longer
+  // holds it); false after the time limit.
   bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 20s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      if (CaptureText().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    return WaitUntil([&] { return CaptureText().find(text) != std::string::npos; }, limit);
+  }
+  bool WaitForGone(const std::string& text, std::chrono::milliseconds limit = 20s) {
+    return WaitUntil([&] { return CaptureText().find(text) == std::string::npos; }, limit);
   }
 
   static std::string Quote(const std::string& text) {
@@ -57,6 +56,16 @@ class Tmux {
   }
 
  private:
+  template <typename Done>
+  static bool WaitUntil(Done done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
   std::optional<std::string> Run(const std::string& arguments) {
     const std::string command = "tmux -S " + Quote(socket_) + " " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
@@ -150,7 +159,10 @@ TEST(ViewerTerminalTest, ListViewsAndBackInARealTerminal) {
 
   // Alt-S: the values and a sample entry in its colours.
   tmux.SendKeys("M-s");
-  ASSERT_TRUE(tmux.WaitFor("Mavikline v2.1")) << tmux.CaptureText();
+  // The banner says "Mavikline v2.1" too: wait for the template's text to go
+  // and the sample entry's file name (every sample is a .ZIP) to stand.
+  ASSERT_TRUE(tmux.WaitForGone("@MAVIK@")) << tmux.CaptureText();
+  ASSERT_TRUE(tmux.WaitFor(".ZIP")) << tmux.CaptureText();
   screen = tmux.Capture();
   EXPECT_EQ(tmux.CaptureText().find("\u25C4"), std::string::npos) << "the right-hand triangles went";
   EXPECT_NE(screen.find("\x1B[95m"), std::string::npos) << "the file size in light magenta\n" << screen;
