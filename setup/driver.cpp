@@ -265,8 +265,7 @@ void RunSetup(SetupRun& run, const std::vector<std::string>& args, platform::Tex
   std::string problem;
   platform::Keyboard* keyboard = console.OpenForm(screen, problem);
   if (keyboard == nullptr) {
-    Fail(screen, {"The configuration form needs a terminal: " + problem + ".",
-                  common::Format("\"%s\" is left as it is now.", run.configPath.c_str())});
+    Fail(screen, {problem, "The form did not open; the configuration file is left as it is now."});
   }
   run.desqviewPresent = common::CheckDesqview();
   common::HideCursor(screen);

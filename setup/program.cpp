@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "common/program_options.h"
@@ -99,13 +100,15 @@ class TerminalConsole final : public SetupConsole {
   }
 
   platform::Keyboard* OpenForm(platform::TextScreen& screen, std::string& problem) override {
-    std::unique_ptr<platform::ScreenBackend> backend = platform::MakeFullScreenBackend(rows_, problem);
+    std::unique_ptr<platform::ScreenBackend> backend = platform::MakeFullScreenBackend(rows_, problem, "mavikcfg");
     if (!backend) return nullptr;
     keyboard_ = platform::OpenTerminalKeyboard();
     if (!keyboard_) {
-      problem = "standard input is not a terminal";
+      problem = "mavikcfg needs a terminal: its input and output must not be redirected.";
       return nullptr;
     }
+    // A terminal that went away must not end the run with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
     screen.ReplaceBackend(std::move(backend));
     return keyboard_.get();
   }
