@@ -112,8 +112,8 @@ void CreateNewFile(SetupRun& run, platform::TextScreen& screen, SetupConsole& co
                    const char* const* environment) {
   Settings& settings = run.settings;
   settings = Settings{};
-  std::string raDirectory = RaDirectoryFromEnvironment(environment).value_or("");
-  if (!RaDirectoryFromEnvironment(environment)) raDirectory = AskForRaDirectory(screen, console);
+  const std::optional<std::string> fromEnvironment = RaDirectoryFromEnvironment(environment);
+  const std::string raDirectory = fromEnvironment ? *fromEnvironment : AskForRaDirectory(screen, console);
   settings.Line(line::kRaDirectory) = raDirectory;
 
   const ConfigRaResult configRa = RunConfigRaStep(raDirectory, screen, [&screen, &console] {
@@ -190,7 +190,21 @@ void CheckPathLengths(const Settings& settings, platform::TextScreen& screen) {
 
 [[noreturn]] void Abort(SetupRun& run, platform::TextScreen& screen) {
   // Only a file this run created goes; an existing one stays as it was.
-  if (run.createdInThisRun) DeleteConfigFile(run.configPath);
+  if (run.createdInThisRun) {
+    const FileResult deleted = DeleteConfigFile(run.configPath);
+    if (!deleted.ok) {
+      // Said on the normal screen too, where it stays after the program.
+      common::ClearScreen(screen, run.screenRows);
+      common::PutText(screen, 1, 1,
+                      common::Format("The new configuration file \"%s\" could not be removed:", run.configPath.c_str()),
+                      colour::kLightRed);
+      common::PutText(screen, 1, 2, deleted.error + ".", colour::kLightRed);
+      screen.KeepRowsOnExit(1, 2);
+      common::SetCursor(screen, 1, 3);
+      common::ShowCursor(screen);
+      platform::EndRun(1);
+    }
+  }
   EndSetup(run, screen);
 }
 

@@ -395,6 +395,23 @@ TEST(SetupE2eTest, ANewFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
   EXPECT_TRUE(install.dir.List("c/LOCKED").empty());
 }
 
+TEST(SetupE2eTest, ANewFileThatCannotBeRemovedOnAbortIsReported) {
+  SKIP_WITHOUT_TMUX();
+  SetupInstallation install;
+  Tmux tmux(install.dir.Path());
+  ASSERT_TRUE(tmux.Start(install.Script({"RA=C:\\RA"})));
+  ASSERT_TRUE(tmux.WaitFor(kTitle)) << tmux.Capture();
+  const std::string created = install.Config();
+  ReadOnlyDir locked(install.dir.Path("c/MAVIK"));
+  FIXTURES_SKIP_UNLESS_READY(locked);
+  LeaveWith(tmux, "a");
+  ASSERT_EQ(install.WaitForExit(), "1\n") << tmux.Capture();
+  EXPECT_EQ(tmux.Display("#{alternate_on}"), "0\n");
+  EXPECT_NE(tmux.Capture().find("The new configuration file \"mavik.cfg\" could not be removed:"), std::string::npos)
+      << tmux.Capture();
+  EXPECT_EQ(install.Config(), created) << "left whole";
+}
+
 // Save onto a disk that refuses the new file: the reason in the help window,
 // the form still open, the old file byte for byte.
 void ExpectFailedSave(SetupInstallation& install, const std::string& configDir, const std::string& reason) {
