@@ -26,6 +26,9 @@ namespace {
 // attributes, the cursor shown, the main screen back.
 constexpr const char* kLeaveFullScreen = "\x1B[0m\x1B[?25h\x1B[?1049l";
 
+// Longest stretch of unchanged cells sent again rather than jumped over.
+constexpr std::size_t kMaxBridgeBytes = 12;
+
 // Set by SIGWINCH; the next flush draws everything afresh.
 std::atomic<bool> resized{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -69,7 +72,20 @@ class FullScreenBackend final : public ScreenBackend {
   void Draw(const TextScreen& screen);
   void MoveTo(int column, int row);
   void SetLook(std::uint8_t attr);
+  bool SameBackground(std::uint8_t a, std::uint8_t b) const;
   bool LooksSame(const Cell& a, const Cell& b) const;
+  // Whether a cell shown as it is can be sent again in the terminal's
+  // current attributes without changing its look.
+  bool RewritesAsItIs(const Cell& cell) const;
+  // Whether the unchanged cells from `column` to the next changed one are
+  // cheaper to send again than a jump over them.
+  bool Bridges(const TextScreen& screen, int column, int row) const;
+  Cell& ShownAt(int column, int row) {
+    return shown_[static_cast<std::size_t>(row - 1) * kScreenColumns + (column - 1)];
+  }
+  const Cell& ShownAt(int column, int row) const {
+    return shown_[static_cast<std::size_t>(row - 1) * kScreenColumns + (column - 1)];
+  }
   std::string SgrFor(std::uint8_t attr) const;
   void WriteKeptRows(const TextScreen& screen);
 
@@ -88,6 +104,7 @@ class FullScreenBackend final : public ScreenBackend {
   int terminalColumn_ = 0;
   int terminalRow_ = 0;
   std::string terminalSgr_;
+  int terminalAttr_ = -1;  ///< the attribute terminalSgr_ was set for, -1 when not known
   bool cursorShown_ = true;
   int keepFirst_ = 0;
   int keepLast_ = -1;
@@ -99,11 +116,37 @@ std::string FullScreenBackend::SgrFor(std::uint8_t attr) const {
   return (attr & 0x70) != 0 ? "\x1B[0;7m" : "\x1B[0m";
 }
 
+bool FullScreenBackend::SameBackground(std::uint8_t a, std::uint8_t b) const {
+  return colour_ ? ((a ^ b) & 0x70) == 0 : ((a & 0x70) != 0) == ((b & 0x70) != 0);
+}
+
 bool FullScreenBackend::LooksSame(const Cell& a, const Cell& b) const {
-  const bool sameBackground = colour_ ? ((a.attr ^ b.attr) & 0x70) == 0 : ((a.attr & 0x70) != 0) == ((b.attr & 0x70) != 0);
+  const bool sameBackground = SameBackground(a.attr, b.attr);
   if (IsBlankGlyph(a.ch) && IsBlankGlyph(b.ch)) return sameBackground;
   if (a.ch != b.ch) return false;
   return colour_ ? a.attr == b.attr : sameBackground;
+}
+
+bool FullScreenBackend::RewritesAsItIs(const Cell& cell) const {
+  if (SgrFor(cell.attr) == terminalSgr_) return true;
+  return IsBlankGlyph(cell.ch) && terminalAttr_ >= 0 && SameBackground(cell.attr, static_cast<std::uint8_t>(terminalAttr_));
+}
+
+bool FullScreenBackend::Bridges(const TextScreen& screen, int column, int row) const {
+  // Unchanged cells cost their glyphs' bytes, a jump over them the cursor
+  // movement; the cheaper one is sent.
+  std::size_t gapBytes = 0;
+  for (int next = column; next <= kScreenColumns && gapBytes < kMaxBridgeBytes; ++next) {
+    const Cell& cell = screen.At(next, row);
+    if (!LooksSame(cell, ShownAt(next, row))) {
+      char move[24];
+      const int moveBytes = std::snprintf(move, sizeof move, "\x1B[%d;%dH", row, next);
+      return gapBytes < static_cast<std::size_t>(moveBytes);
+    }
+    if (!RewritesAsItIs(cell)) return false;
+    gapBytes += IsBlankGlyph(cell.ch) ? 1 : std::strlen(Cp437Glyph(cell.ch));
+  }
+  return false;
 }
 
 void FullScreenBackend::MoveTo(int column, int row) {
@@ -117,6 +160,7 @@ void FullScreenBackend::MoveTo(int column, int row) {
 
 void FullScreenBackend::SetLook(std::uint8_t attr) {
   std::string wanted = SgrFor(attr);
+  terminalAttr_ = attr;
   if (wanted == terminalSgr_) return;
   out_.Write(wanted);
   terminalSgr_ = std::move(wanted);
@@ -134,6 +178,7 @@ void FullScreenBackend::Draw(const TextScreen& screen) {
     // A cleared terminal shows every cell as a blank on the plain background.
     out_.Write("\x1B[0m\x1B[H\x1B[2J");
     terminalSgr_ = "\x1B[0m";
+    terminalAttr_ = 0x07;
     terminalColumn_ = 1;
     terminalRow_ = 1;
     shownRows_ = screen.rows();
@@ -142,8 +187,15 @@ void FullScreenBackend::Draw(const TextScreen& screen) {
   for (int row = 1; row <= shownRows_; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = screen.At(column, row);
-      Cell& shown = shown_[static_cast<std::size_t>(row - 1) * kScreenColumns + (column - 1)];
-      if (LooksSame(cell, shown)) continue;
+      Cell& shown = ShownAt(column, row);
+      if (LooksSame(cell, shown)) {
+        // Inside a run, a few unchanged cells are cheaper than a jump.
+        if (column == terminalColumn_ && row == terminalRow_ && Bridges(screen, column, row)) {
+          out_.Write(IsBlankGlyph(cell.ch) ? " " : Cp437Glyph(cell.ch));
+          terminalColumn_ = column + 1;
+        }
+        continue;
+      }
       MoveTo(column, row);
       SetLook(cell.attr);
       out_.Write(Cp437Glyph(cell.ch));
@@ -198,6 +250,7 @@ void FullScreenBackend::Restore() {
     ReleaseEmergencyTerminalReset(kLeaveFullScreen);
     active_ = false;
     terminalSgr_.clear();
+    terminalAttr_ = -1;
     terminalColumn_ = 0;
     terminalRow_ = 0;
   }

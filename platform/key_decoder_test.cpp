@@ -1,4 +1,4 @@
-#include <cstdlib>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +7,7 @@
 
 #include "platform/key_sequences.h"
 #include "platform/keyboard.h"
+#include "platform/test_dir.h"
 
 namespace platform {
 namespace {
@@ -269,20 +270,9 @@ TEST(EscDelayTest, EscDelayComesFromTheEnvironmentWhenValid) {
       {nullptr, 50}, {"", 50}, {"25", 25}, {"1", 1}, {"10000", 10000}, {"0", 50},
       {"10001", 50}, {"-5", 50}, {"12ms", 50}, {"99999999999999999999", 50},
   };
-  std::optional<std::string> saved;
-  if (const char* old = std::getenv("ESCDELAY")) saved = old;
   for (const Case& c : kCases) {
-    if (c.value != nullptr) {
-      setenv("ESCDELAY", c.value, 1);
-    } else {
-      unsetenv("ESCDELAY");
-    }
+    testing::ScopedEnv delay("ESCDELAY", c.value);
     EXPECT_EQ(EscDelayMs(), c.delayMs) << (c.value != nullptr ? c.value : "unset");
-  }
-  if (saved) {
-    setenv("ESCDELAY", saved->c_str(), 1);
-  } else {
-    unsetenv("ESCDELAY");
   }
 }
 

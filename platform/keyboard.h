@@ -44,6 +44,9 @@ std::uint16_t CharacterKey(std::uint8_t ch);
 /// Turns terminal input bytes into BIOS key codes. A pure parser: the reader
 /// feeds it bytes as they come and calls Timeout() when no byte followed an
 /// incomplete sequence within the Esc delay, so tests drive it with strings.
+/// Unknown sequences are swallowed whole; a UTF-8 character is its CP437
+/// character key (dropped when CP437 lacks it); a high byte that starts no
+/// UTF-8 character is a meta key (80h plus a letter is Alt with the letter).
 class KeyDecoder {
  public:
   /// Takes bytes; every key they complete is queued for Next().
@@ -85,8 +88,10 @@ class Keyboard {
 };
 
 /// The terminal on standard input in raw mode for the keyboard's lifetime
-/// (signals still come from Ctrl-C); the modes found are put back on every
-/// way out. Null when standard input is not a terminal.
+/// (signals still come from Ctrl-C; Ctrl-Z and Ctrl-\ are keys); the modes
+/// found are put back on every way out. Null when standard input is not a
+/// terminal. When the terminal goes away, ReadKey raises a break; if no
+/// handler ends the run, the process ends as on a hangup. One at a time.
 std::unique_ptr<Keyboard> OpenTerminalKeyboard();
 
 /// Thrown by ScriptedKeyboard when a test's keys ran out.

@@ -2,6 +2,7 @@
 // poll() says a byte is there, decoded into BIOS key codes.
 #include <errno.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,6 +17,33 @@
 namespace platform {
 
 namespace {
+
+// Signals that end a key wait: the breaks, and a resize to redraw.
+constexpr int kWaitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+
+/// Holds the wait signals back while the screen is shown, so one that comes
+/// meanwhile is not lost before the wait: ppoll() lets it in and returns.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signalNumber : kWaitSignals) sigaddset(&held, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &held, &saved_);
+    waitMask_ = saved_;
+    for (const int signalNumber : kWaitSignals) sigdelset(&waitMask_, signalNumber);
+  }
+  ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+  /// The mask during the wait: the wait signals let in whatever was held before.
+  const sigset_t* waitMask() const { return &waitMask_; }
+
+ private:
+  sigset_t saved_{};
+  sigset_t waitMask_{};
+};
 
 // The modes found on standard input, for the signal handler that ends the
 // process before the program's break handler is installed; one keyboard is
@@ -52,10 +80,16 @@ std::uint16_t TerminalKeyboard::ReadKey(TextScreen& screen) {
     if (ended_) InputEnded();
     // A break that came while the program was busy is acted on before the wait.
     BreakCheck();
-    // Shown again after every interruption, so a resize (SIGWINCH) is redrawn.
-    screen.BeforeInput();
     pollfd ready{STDIN_FILENO, POLLIN, 0};
-    const int got = poll(&ready, 1, decoder_.Waiting() ? EscDelayMs() : -1);
+    int got = 0;
+    {
+      HeldSignals held;
+      // Shown again after every interruption, so a resize (SIGWINCH) is redrawn.
+      screen.BeforeInput();
+      const int delayMs = EscDelayMs();
+      const timespec escDelay{delayMs / 1000, (delayMs % 1000) * 1000000L};
+      got = ppoll(&ready, 1, decoder_.Waiting() ? &escDelay : nullptr, held.waitMask());
+    }
     if (got < 0) {
       if (errno != EINTR) ended_ = true;
       continue;

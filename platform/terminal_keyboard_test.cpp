@@ -29,18 +29,23 @@ using testing::ScopedEnv;
 
 struct BreakSeen {};
 
-/// Counts the times the keyboard showed the screen before waiting.
+/// Counts the times the keyboard showed the screen before waiting; `onShow`
+/// runs at each, with the count.
 class CountingBackend final : public ScreenBackend {
  public:
-  explicit CountingBackend(std::atomic<int>& shows) : shows_(shows) {}
+  CountingBackend(std::atomic<int>& shows, std::function<void(int)>& onShow) : shows_(shows), onShow_(onShow) {}
   void RowEnded(const TextScreen& /*screen*/, int /*row*/) override {}
-  void BeforeInput(const TextScreen& /*screen*/) override { ++shows_; }
+  void BeforeInput(const TextScreen& /*screen*/) override {
+    const int shows = ++shows_;
+    if (onShow_) onShow_(shows);
+  }
   void Cleared(const TextScreen& /*screen*/) override {}
   void CursorVisible(bool /*visible*/) override {}
   void Restore() override {}
 
  private:
   std::atomic<int>& shows_;
+  std::function<void(int)>& onShow_;
 };
 
 void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
@@ -82,7 +87,9 @@ class TerminalKeyboardTest : public ::testing::Test {
   FdSwap stdin_{STDIN_FILENO, terminal_.slave()};
   termios cooked_{};
   std::atomic<int> shows_{0};
-  std::unique_ptr<TextScreen> screen_ = std::make_unique<TextScreen>(25, std::make_unique<CountingBackend>(shows_));
+  std::function<void(int)> onShow_;
+  std::unique_ptr<TextScreen> screen_ =
+      std::make_unique<TextScreen>(25, std::make_unique<CountingBackend>(shows_, onShow_));
 };
 
 TEST_F(TerminalKeyboardTest, RawWhileOpenAndTheFoundModesBackAfterwards) {
@@ -229,6 +236,45 @@ TEST_F(TerminalKeyboardTest, AResizeWhileWaitingShowsTheScreenAgain) {
                          }),
             0x256B);
   EXPECT_EQ(showsBeforeKey.load(), 2);
+}
+
+TEST_F(TerminalKeyboardTest, ASignalWhileTheScreenIsDrawnEndsTheWaitThatFollows) {
+  struct sigaction action {};
+  action.sa_handler = [](int) {};
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGWINCH, &action, nullptr);
+  InstallBreakSignals();
+  SetBreakHandler([] { throw BreakSeen{}; });
+  auto keyboard = OpenTerminalKeyboard();
+  ASSERT_NE(keyboard, nullptr);
+  for (const int signalNumber : {SIGWINCH, SIGINT}) {
+    shows_ = 0;
+    // The signal comes while the screen is being drawn for the first wait.
+    onShow_ = [signalNumber](int shows) {
+      if (shows == 1) pthread_kill(pthread_self(), signalNumber);
+    };
+    std::atomic<int> showsBeforeKey{0};
+    bool broke = false;
+    try {
+      ReadKeyWhile(*keyboard, [&] {
+        Sleep(300);
+        showsBeforeKey = shows_.load();
+        terminal_.Type("k");
+      });
+    } catch (const BreakSeen&) {
+      broke = true;
+    }
+    if (signalNumber == SIGWINCH) {
+      EXPECT_FALSE(broke);
+      EXPECT_EQ(showsBeforeKey.load(), 2) << "the resize was not redrawn before the key";
+    } else {
+      EXPECT_TRUE(broke) << "the break waited for a key";
+      Sleep(400);
+      // The key typed meanwhile is still there for the next read.
+      onShow_ = nullptr;
+      EXPECT_EQ(keyboard->ReadKey(*screen_), 0x256B);
+    }
+  }
 }
 
 TEST_F(TerminalKeyboardTest, ATerminalThatWentAwayIsABreak) {
