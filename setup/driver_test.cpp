@@ -130,6 +130,25 @@ std::string ConfigRa(std::uint8_t major, std::uint8_t minor, const std::string& 
   return bytes;
 }
 
+TEST(SetupDriverTest, TheRaVariableIsFoundInAnyCase) {
+  struct Case {
+    std::vector<const char*> environment;
+    std::optional<std::string> ra;
+  };
+  const Case cases[] = {
+      {{"HOME=/", "RA=C:\\RA", nullptr}, "C:\\RA"},
+      {{"ra=c:\\bbs\\ra\\", nullptr}, "C:\\BBS\\RA"},
+      {{"Ra=d:", nullptr}, "D:\\"},
+      {{"RA=C:\\", nullptr}, "C:\\"},
+      {{"RA=", nullptr}, ""},
+      {{"RAX=C:\\X", "XRA=C:\\Y", "PATH=/bin:RA=1", nullptr}, std::nullopt},
+      {{"RA=C:\\ONE", "RA=C:\\TWO", nullptr}, "C:\\ONE"},
+      {{nullptr}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RaDirectoryFromEnvironment(c.environment.data()), c.ra)
+        << (c.environment[0] != nullptr ? c.environment[0] : "(empty)");
+}
+
 TEST(SetupDriverTest, NewFileFromTheRaVariableIsWrittenBeforeTheFormOpens) {
   struct Case {
     const char* what;
