@@ -1,5 +1,8 @@
 #include "setup/excluded_areas.h"
 
+#include <optional>
+#include <vector>
+
 #include "common/config.h"
 #include "common/format.h"
 #include "common/screen_ops.h"
