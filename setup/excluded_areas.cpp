@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/area_walk.h"
 #include "common/config.h"
 #include "common/format.h"
 #include "common/screen_ops.h"
@@ -16,8 +17,6 @@ namespace {
 
 namespace colour = common::colour;
 
-constexpr std::size_t kRecordBytes = 126;
-constexpr std::size_t kMaxNameChars = 30;
 // 0xFE: the block the PC character set draws as a small square.
 constexpr char kMarkChar = '\xFE';
 
@@ -176,16 +175,12 @@ class Picker {
 
 void ReadAreaNames(std::string_view filesRa, AreaTable& table) {
   for (std::string& name : table.names) name.clear();
+  // A record that cannot be read whole: no names at all.
+  if (filesRa.size() < common::kAreaRecordBytes * kAreaCount) return;
   for (int area = 1; area <= kAreaCount; ++area) {
-    const std::size_t base = kRecordBytes * static_cast<std::size_t>(area - 1);
-    if (base + kRecordBytes > filesRa.size()) {
-      // A record that cannot be read whole: no names at all.
-      for (std::string& name : table.names) name.clear();
-      return;
-    }
-    const std::size_t length = static_cast<unsigned char>(filesRa[base]);
-    table.Name(area) = length == 0 ? std::string("[Unused]")
-                                   : std::string(filesRa.substr(base + 1, length < kMaxNameChars ? length : kMaxNameChars));
+    std::string name = common::ReadAreaRecord(filesRa, area).name;
+    // A whole record has a name of at least one character unless its length byte is 0.
+    table.Name(area) = name.empty() ? std::string("[Unused]") : std::move(name);
   }
 }
 
