@@ -280,6 +280,31 @@ TEST(SetupE2eTest, SignalsOnTheFormEndTheRunAsAbortDoes) {
   }
 }
 
+TEST(SetupE2eTest, TerminalSizes) {
+  SKIP_WITHOUT_TMUX();
+  struct Case {
+    int columns, rows;
+    const char* exitCode;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {80, 50, "0\n", kTitle},
+      {100, 43, "0\n", kTitle},
+      {80, 24, "1\n", "mavikcfg needs a terminal of at least 80x25 characters; this one is 80x24."},
+      {79, 25, "1\n", "mavikcfg needs a terminal of at least 80x25 characters; this one is 79x25."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    SetupInstallation install;
+    Tmux tmux(install.dir.Path());
+    ASSERT_TRUE(tmux.Start(install.Script({"RA=C:\\RA"}), c.columns, c.rows));
+    ASSERT_TRUE(tmux.WaitFor(c.shown)) << tmux.Capture();
+    if (std::string(c.exitCode) == "0\n") LeaveWith(tmux, "s");
+    ASSERT_EQ(install.WaitForExit(), c.exitCode) << tmux.Capture();
+    EXPECT_EQ(install.Config(), Lines(NewFileLines("", "", ""))) << "written before the form, kept";
+  }
+}
+
 // utime + stime of a process in clock ticks.
 long CpuTicks(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
