@@ -35,20 +35,27 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void OnResize(int /*signalNumber*/) { resized.store(true); }
 
+// The resize handler is installed by the first backend and the action found
+// put back by the last, so a backend replacing another keeps it.
+int openBackends = 0;
+struct sigaction foundResizeAction {};
+
 class FullScreenBackend final : public ScreenBackend {
  public:
   FullScreenBackend(int fd, TerminalFeatures features) : out_(fd), colour_(features.colour) {
     restoreKey_ = AddTerminalRestore([this] { Restore(); });
-    struct sigaction action {};
-    action.sa_handler = OnResize;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: the keyboard's wait returns, and its next BeforeInput redraws.
-    action.sa_flags = 0;
-    sigaction(SIGWINCH, &action, &savedResizeAction_);
+    if (openBackends++ == 0) {
+      struct sigaction action {};
+      action.sa_handler = OnResize;
+      sigemptyset(&action.sa_mask);
+      // No SA_RESTART: the keyboard's wait returns, and its next BeforeInput redraws.
+      action.sa_flags = 0;
+      sigaction(SIGWINCH, &action, &foundResizeAction);
+    }
   }
   ~FullScreenBackend() override {
     Restore();
-    sigaction(SIGWINCH, &savedResizeAction_, nullptr);
+    if (--openBackends == 0) sigaction(SIGWINCH, &foundResizeAction, nullptr);
     RemoveTerminalRestore(restoreKey_);
   }
   FullScreenBackend(const FullScreenBackend&) = delete;
@@ -92,7 +99,6 @@ class FullScreenBackend final : public ScreenBackend {
   FdWriter out_;
   bool colour_ = true;
   int restoreKey_ = 0;
-  struct sigaction savedResizeAction_ {};
   // The screen of the latest call; it owns this backend, so it outlives it.
   const TextScreen* screen_ = nullptr;
   // On the alternate screen, drawn at least once.

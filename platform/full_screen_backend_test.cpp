@@ -186,6 +186,27 @@ TEST_F(FullScreenBackendTest, AResizeDrawsEverythingAgain) {
   EXPECT_EQ(Written(out_), "");
 }
 
+TEST_F(FullScreenBackendTest, AFullScreenReplacingAnotherStillRedrawsOnResize) {
+  Open(kColour);
+  Put(*screen_, 1, 1, "A", 0x07);
+  screen_->SetCursorVisible(false);
+  screen_->BeforeInput();
+  ASSERT_EQ(Written(out_), Concat({kEnter, "A\x1B[?25l"}));
+  Pipe second;
+  screen_->ReplaceBackend(MakeTerminalFullScreenBackend(second.writer(), kColour));
+  EXPECT_EQ(Written(out_), kLeave);
+  screen_->BeforeInput();
+  EXPECT_EQ(Written(second), Concat({kEnter, "A\x1B[?25l"}));
+  raise(SIGWINCH);
+  screen_->BeforeInput();
+  EXPECT_EQ(Written(second), "\x1B[0m\x1B[H\x1B[2JA");
+  screen_.reset();
+  // The last backend gone, a resize is the process's own business again.
+  struct sigaction now {};
+  sigaction(SIGWINCH, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
 TEST_F(FullScreenBackendTest, LeavingShowsTheKeptRowsOnTheNormalScreenOnce) {
   struct Case {
     TerminalFeatures features;
@@ -284,6 +305,36 @@ TEST(OpenFullScreenTest, ATerminalTooSmallOrWithoutControlsGetsAOneLineProblem) 
     EXPECT_EQ(problem, c.problem);
     // Refused or not, nothing is drawn before the program waits for a key.
     EXPECT_EQ(terminal.Bytes(), "") << c.problem;
+  }
+}
+
+TEST(OpenFullScreenTest, NoColorFromTheEnvironmentGivesReverseVideo) {
+  struct Case {
+    const char* noColor;
+    std::string drawn;
+  };
+  const Case cases[] = {
+      {"1", "\x1B[0;7mBar\x1B[2;1H\x1B[0mok"},
+      {"", "\x1B[0;30;47mBar\x1B[2;1H\x1B[0;92mok"},
+      {nullptr, "\x1B[0;30;47mBar\x1B[2;1H\x1B[0;92mok"},
+  };
+  for (const Case& c : cases) {
+    PseudoTerminal terminal(25);
+    ScopedEnv noColor("NO_COLOR", c.noColor);
+    ScopedEnv term("TERM", "xterm-256color");
+    {
+      FdSwap input(STDIN_FILENO, terminal.slave());
+      FdSwap output(STDOUT_FILENO, terminal.slave());
+      std::string problem;
+      auto screen = OpenFullScreen(25, problem, "mavikvu");
+      ASSERT_NE(screen, nullptr) << problem;
+      Put(*screen, 1, 1, "Bar", 0x70);
+      Put(*screen, 1, 2, "ok", 0x0A);
+      screen->SetCursorVisible(false);
+      screen->BeforeInput();
+    }
+    EXPECT_EQ(terminal.Bytes(), Concat({kEnter, c.drawn, "\x1B[?25l", kLeave}))
+        << (c.noColor != nullptr ? c.noColor : "unset");
   }
 }
 

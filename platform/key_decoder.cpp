@@ -239,6 +239,10 @@ void KeyDecoder::Take(unsigned char byte) {
       pending_.push_back(static_cast<char>(byte));
     } else if (byte >= 0x80) {
       LoneHighByte(byte);
+    } else if (byte == '\n') {
+      // A terminal in cooked mode (between two keyboards, say) turns the
+      // Enter key's CR into LF.
+      keys_.push_back(key::kEnter);
     } else if (byte != 0x00) {
       // NUL (Ctrl-Space) has no BIOS key of its own and is dropped.
       keys_.push_back(CharacterKey(byte));

@@ -151,6 +151,7 @@ constexpr SequenceCase kSequenceCases[] = {
     // plain keys
     {"\x1B", key::kEsc},
     {"\r", key::kEnter},
+    {"\n", key::kEnter},
     {"\t", key::kTab},
     {"\x7F", key::kBackspace},
     {"\x08", key::kBackspace},

@@ -91,7 +91,9 @@ class Keyboard {
 /// (signals still come from Ctrl-C; Ctrl-Z and Ctrl-\ are keys); the modes
 /// found are put back on every way out. Null when standard input is not a
 /// terminal. When the terminal goes away, ReadKey raises a break; if no
-/// handler ends the run, the process ends as on a hangup. One at a time.
+/// handler ends the run, the process ends as on a hangup. Bytes are taken
+/// from the terminal only as far as the key returned needs them, so what is
+/// typed ahead waits for the next reader.
 std::unique_ptr<Keyboard> OpenTerminalKeyboard();
 
 /// Thrown by ScriptedKeyboard when a test's keys ran out.

@@ -1,5 +1,5 @@
 // The BIOS keyboard on a terminal: standard input in raw mode, read when
-// poll() says a byte is there, decoded into BIOS key codes.
+// ppoll() says a byte is there, decoded into BIOS key codes.
 #include <errno.h>
 #include <poll.h>
 #include <pthread.h>
@@ -45,21 +45,25 @@ class HeldSignals {
   sigset_t waitMask_{};
 };
 
-// The modes found on standard input, for the signal handler that ends the
-// process before the program's break handler is installed; one keyboard is
-// open at a time.
-termios foundModes{};
+// The modes standard input had before the first keyboard opened, for the
+// signal handler that ends the process before the program's break handler
+// is installed.
+termios firstFoundModes{};
+int openKeyboards = 0;
 
 class TerminalKeyboard final : public Keyboard {
  public:
-  TerminalKeyboard() {
-    restoreKey_ = AddTerminalRestore([] { tcsetattr(STDIN_FILENO, TCSANOW, &foundModes); });
-    SetEmergencyTerminalMode(STDIN_FILENO, &foundModes);
+  explicit TerminalKeyboard(const termios& found) : found_(found) {
+    if (openKeyboards++ == 0) {
+      firstFoundModes = found;
+      SetEmergencyTerminalMode(STDIN_FILENO, &firstFoundModes);
+    }
+    restoreKey_ = AddTerminalRestore([this] { PutModesBack(); });
   }
   ~TerminalKeyboard() override {
-    tcsetattr(STDIN_FILENO, TCSANOW, &foundModes);
-    SetEmergencyTerminalMode(-1, nullptr);
+    PutModesBack();
     RemoveTerminalRestore(restoreKey_);
+    if (--openKeyboards == 0) SetEmergencyTerminalMode(-1, nullptr);
   }
   TerminalKeyboard(const TerminalKeyboard&) = delete;
   TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
@@ -67,8 +71,12 @@ class TerminalKeyboard final : public Keyboard {
   std::uint16_t ReadKey(TextScreen& screen) override;
 
  private:
+  void PutModesBack() const { tcsetattr(STDIN_FILENO, TCSANOW, &found_); }
   [[noreturn]] void InputEnded();
 
+  // The modes this keyboard found (raw ones when another keyboard is open):
+  // keyboards opened inside one another give them back in turn.
+  termios found_{};
   KeyDecoder decoder_;
   int restoreKey_ = 0;
   bool ended_ = false;
@@ -99,10 +107,12 @@ std::uint16_t TerminalKeyboard::ReadKey(TextScreen& screen) {
       decoder_.Timeout();
       continue;
     }
-    char bytes[256];
-    const ssize_t length = read(STDIN_FILENO, bytes, sizeof bytes);
+    // One byte at a time: what follows the key stays in the terminal for
+    // the next reader (a keyboard opened later, or line input in cooked mode).
+    char byte = 0;
+    const ssize_t length = read(STDIN_FILENO, &byte, 1);
     if (length > 0) {
-      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(length)));
+      decoder_.Feed(std::string_view(&byte, 1));
     } else if (length == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
       // End of input, or EIO: the terminal went away.
       decoder_.Timeout();
@@ -129,7 +139,6 @@ void TerminalKeyboard::InputEnded() {
 std::unique_ptr<Keyboard> OpenTerminalKeyboard() {
   termios found{};
   if (isatty(STDIN_FILENO) == 0 || tcgetattr(STDIN_FILENO, &found) != 0) return nullptr;
-  foundModes = found;
   termios raw = found;
   // Keys one by one, not echoed; no flow control (Ctrl-S and Ctrl-Q are keys);
   // Enter as CR. Ctrl-C still raises SIGINT, the break; Ctrl-\ and Ctrl-Z are
@@ -142,7 +151,7 @@ std::unique_ptr<Keyboard> OpenTerminalKeyboard() {
   raw.c_cc[VQUIT] = _POSIX_VDISABLE;
   raw.c_cc[VSUSP] = _POSIX_VDISABLE;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return nullptr;
-  return std::make_unique<TerminalKeyboard>();
+  return std::make_unique<TerminalKeyboard>(found);
 }
 
 }  // namespace platform

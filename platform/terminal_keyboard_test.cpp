@@ -69,6 +69,17 @@ class TerminalKeyboardTest : public ::testing::Test {
     }
   }
 
+  // Waits until the terminal holds `count` bytes for its reader.
+  void WaitUntilReceived(std::size_t count) const {
+    for (int i = 0; i < 500; ++i) {
+      int unread = 0;
+      ioctl(terminal_.slave(), FIONREAD, &unread);
+      if (unread >= static_cast<int>(count)) return;
+      Sleep(2);
+    }
+    ADD_FAILURE() << "the terminal never held " << count << " bytes";
+  }
+
   // `action` runs on another thread while this one waits for a key.
   std::uint16_t ReadKeyWhile(Keyboard& keyboard, const std::function<void()>& action) {
     std::thread helper(action);
@@ -167,17 +178,49 @@ TEST_F(TerminalKeyboardTest, ALoneEscIsEscAndASplitSequenceIsOneKey) {
   EXPECT_EQ(keyboard->ReadKey(*screen_), 0x1071);
 }
 
-TEST_F(TerminalKeyboardTest, KeysTypedAheadComeOneByOneWithoutAnotherWait) {
+TEST_F(TerminalKeyboardTest, KeysTypedAheadWaitForTheNextReader) {
+  {
+    auto keyboard = OpenTerminalKeyboard();
+    ASSERT_NE(keyboard, nullptr);
+    // Typed in raw mode, and all there before the first key is read.
+    constexpr std::string_view kTyped = "\x1B[B\x1B[6~\r\x7F" "q";
+    terminal_.Type(kTyped);
+    WaitUntilReceived(kTyped.size());
+    EXPECT_EQ(keyboard->ReadKey(*screen_), key::kDown);
+  }
+  {
+    auto keyboard = OpenTerminalKeyboard();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->ReadKey(*screen_), key::kPageDown);
+    EXPECT_EQ(keyboard->ReadKey(*screen_), key::kEnter);
+    EXPECT_EQ(keyboard->ReadKey(*screen_), key::kBackspace);
+  }
   auto keyboard = OpenTerminalKeyboard();
   ASSERT_NE(keyboard, nullptr);
-  terminal_.Type("\x1B[B\x1B[6~\r\x7F");
-  EXPECT_EQ(keyboard->ReadKey(*screen_), key::kDown);
-  const int showsAfterFirst = shows_.load();
-  EXPECT_EQ(keyboard->ReadKey(*screen_), key::kPageDown);
-  EXPECT_EQ(keyboard->ReadKey(*screen_), key::kEnter);
-  EXPECT_EQ(keyboard->ReadKey(*screen_), key::kBackspace);
-  // Queued keys are returned at once: the screen was not shown again.
-  EXPECT_EQ(shows_.load(), showsAfterFirst);
+  EXPECT_EQ(keyboard->ReadKey(*screen_), 0x1071);
+}
+
+TEST_F(TerminalKeyboardTest, KeyboardsOpenedInsideOneAnotherGiveTheModesBackInTurn) {
+  auto outer = OpenTerminalKeyboard();
+  ASSERT_NE(outer, nullptr);
+  termios raw{};
+  ASSERT_EQ(tcgetattr(terminal_.slave(), &raw), 0);
+  {
+    auto inner = OpenTerminalKeyboard();
+    ASSERT_NE(inner, nullptr);
+  }
+  termios now{};
+  ASSERT_EQ(tcgetattr(terminal_.slave(), &now), 0);
+  EXPECT_EQ(now.c_lflag, raw.c_lflag);  // the outer keyboard still reads keys
+  {
+    auto inner = OpenTerminalKeyboard();
+    RestoreTerminal();  // every way out of the run, with both open
+    ASSERT_EQ(tcgetattr(terminal_.slave(), &now), 0);
+    EXPECT_EQ(now.c_lflag, cooked_.c_lflag);
+  }
+  outer.reset();
+  ASSERT_EQ(tcgetattr(terminal_.slave(), &now), 0);
+  EXPECT_EQ(now.c_lflag, cooked_.c_lflag);
 }
 
 TEST_F(TerminalKeyboardTest, WaitingUsesNoProcessorTime) {
