@@ -305,6 +305,25 @@ TEST(SetupE2eTest, TerminalSizes) {
   }
 }
 
+TEST(SetupE2eTest, AResizeWhileThePickerIsOpenKeepsTheProgramWorking) {
+  SKIP_WITHOUT_TMUX();
+  SetupInstallation install;
+  Tmux tmux(install.dir.Path());
+  ASSERT_TRUE(tmux.Start(install.Script({"RA=C:\\RA"})));
+  ASSERT_TRUE(tmux.WaitFor(kTitle)) << tmux.Capture();
+  tmux.SendKeys("Down Down Down Down Down F2");
+  ASSERT_TRUE(tmux.WaitFor("[ EXCLUDED File Areas ]")) << tmux.Capture();
+  tmux.Resize(90, 30);
+  std::this_thread::sleep_for(300ms);
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitForGone("[ EXCLUDED File Areas ]")) << tmux.Capture();
+  const std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find(kTitle), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Press F2 to edit from a list of your file areas."), std::string::npos) << screen;
+  LeaveWith(tmux, "s");
+  ASSERT_EQ(install.WaitForExit(), "0\n") << tmux.Capture();
+}
+
 // utime + stime of a process in clock ticks.
 long CpuTicks(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
