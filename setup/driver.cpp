@@ -221,7 +221,6 @@ void RunForm(SetupRun& run, platform::TextScreen& screen, platform::Keyboard& ke
           EndSetup(run, screen);
         }
         // Nothing is lost: the settings are still in the form, the file as it was.
-        common::PutText(screen, 27, layout::kFrameBottomRow, "[ Help And Example Window ]", colour::kWhite);
         form.Open(true);
         form.ShowProblem({common::Format("The changes could not be saved in %s:", run.configPath.c_str()),
                           saved.error + ".",
