@@ -335,7 +335,7 @@ TEST(SetupDriverTest, AFailedSaveSaysWhyInTheHelpWindowAndKeepsTheForm) {
   EXPECT_TRUE(TextAt(*t.screen, 3, 22, "The file on disk is as it was.  Esc opens the Save/Abort box again.", kRed));
   EXPECT_TRUE(TextAt(*t.screen, 29, 3, "Sam!", 0x1F)) << "field 1 active again";
   EXPECT_TRUE(testing::BlankAt(*t.screen, 1, 80, 19, 0x07)) << "the box is gone";
-  EXPECT_TRUE(testing::BlankAt(*t.screen, 70, 80, 21, 0x07)) << "the box is gone";
+  EXPECT_TRUE(testing::BlankAt(*t.screen, 27, 53, 21, 0x07)) << "the box is gone";
 }
 
 TEST(SetupDriverTest, ABreakWhileTheFormIsOpenAbortsTheRun) {
