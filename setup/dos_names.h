@@ -1,0 +1,22 @@
+// Small path and text rules of the setup program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace setup {
+
+/// Joins a directory and a name with a backslash, none when the directory
+/// already ends in one (a drive root such as C:\, or a typed C:\RA\).
+std::string JoinName(std::string_view directory, std::string_view name);
+
+/// Exactly a drive letter and a colon ("C:").
+bool IsBareDrive(std::string_view path);
+
+/// ASCII letters turned to upper case, other bytes unchanged.
+std::string UpperCase(std::string_view text);
+
+/// Why the file at a DOS path cannot be read, as the host says it.
+std::string ReadProblem(std::string_view dosPath);
+
+}  // namespace setup

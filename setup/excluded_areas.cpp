@@ -1,0 +1,244 @@
+#include "setup/excluded_areas.h"
+
+#include <optional>
+#include <vector>
+
+#include "common/area_walk.h"
+#include "common/config.h"
+#include "common/format.h"
+#include "common/screen_ops.h"
+#include "platform/dos_files.h"
+#include "platform/dos_path.h"
+#include "platform/dos_text.h"
+
+namespace setup {
+
+namespace {
+
+namespace colour = common::colour;
+
+// 0xFE: the block the PC character set draws as a small square.
+constexpr char kMarkChar = '\xFE';
+
+// The window: columns 29 to 69, rows 2 to 13; ten list rows from row 3.
+constexpr int kWindowLeft = 29;
+constexpr int kWindowRight = 69;
+constexpr int kWindowTop = 2;
+constexpr int kWindowBottom = 13;
+constexpr int kFirstListRow = 3;
+constexpr int kLastListRow = 12;
+constexpr int kListRows = kLastListRow - kFirstListRow + 1;
+constexpr int kListColumn = 30;
+constexpr int kListRight = 68;  // "%5d %c %-31s" is 39 characters wide
+
+// Row 8 of the form, 49 columns from column 29.
+constexpr int kSummaryRow = 8;
+constexpr int kSummaryColumn = 29;
+constexpr std::size_t kSummaryWidth = 49;
+constexpr std::size_t kSummaryCutWithin = 47;
+
+bool IsExtendedKey(std::uint16_t code) {
+  const unsigned ch = code & 0xFFu;
+  return (ch == 0x00 || ch == 0xE0) && (code >> 8) != 0;
+}
+
+class Picker {
+ public:
+  Picker(platform::TextScreen& screen, AreaTable& table) : screen_(screen), table_(table) {}
+
+  void Open() {
+    common::ClearRows(screen_, 19);
+    common::PutText(screen_, 3, 20, "UP/DOWN ARROW = Up/Down file area    RETURN = Fast Select/Deselect", colour::kWhite);
+    common::PutText(screen_, 3, 21, "    PGUP/PGDN = Up/Down file areas    SPACE = Select/Deselect", colour::kWhite);
+    common::PutText(screen_, 3, 22, "     HOME/END = Top/Bottom of list      ESC = Exit and save", colour::kWhite);
+    saved_ = screen_.CopyOut(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight);
+    common::PutText(screen_, 29, 2, "\xD5\xCD", colour::kLightBlue);
+    common::PutText(screen_, 31, 2, "[ EXCLUDED File Areas ]", colour::kWhite);
+    common::PutText(screen_, 54, 2, "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB8", colour::kLightBlue);
+    for (int row = kFirstListRow; row <= kLastListRow; ++row) {
+      common::PutText(screen_, kWindowLeft, row, "\xB3", colour::kLightBlue);
+      common::PutText(screen_, kWindowRight, row, "\xB3", colour::kLightBlue);
+    }
+    common::PutText(screen_, 29, 13, "\xD4" + std::string(39, '\xCD') + "\xBE", colour::kLightBlue);
+    ShowFrom(1, 1);
+  }
+
+  void Close() { screen_.CopyIn(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, saved_); }
+
+  // Acts on one key; false on Esc.
+  bool Key(std::uint16_t code) {
+    if (!IsExtendedKey(code)) {
+      switch (code & 0xFF) {
+        case 0x1B:
+          return false;
+        case 0x0D:
+          Toggle();
+          if (current_ == kAreaCount) {
+            DrawArea(current_, true);
+          } else {
+            DrawArea(current_, false);
+            MoveDown();
+          }
+          break;
+        case ' ':
+          Toggle();
+          DrawArea(current_, true);
+          break;
+        default:
+          break;
+      }
+      return true;
+    }
+    switch (code) {
+      case platform::key::kUp:
+        if (current_ > 1) MoveUp();
+        break;
+      case platform::key::kDown:
+        if (current_ < kAreaCount) {
+          DrawArea(current_, false);
+          MoveDown();
+        }
+        break;
+      case platform::key::kHome:
+        if (current_ != 1) ShowFrom(1, 1);
+        break;
+      case platform::key::kEnd:
+        if (current_ != kAreaCount) ShowFrom(kAreaCount - kListRows + 1, kAreaCount);
+        break;
+      case platform::key::kPageUp:
+        if (current_ != 1) {
+          const int area = current_ - kListRows < 1 ? 1 : current_ - kListRows;
+          ShowFrom(area, area);
+        }
+        break;
+      case platform::key::kPageDown:
+        if (current_ != kAreaCount) {
+          const int area = current_ + kListRows > kAreaCount ? kAreaCount : current_ + kListRows;
+          ShowFrom(area - kListRows + 1, area);
+        }
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+ private:
+  int RowOf(int area) const { return kFirstListRow + area - top_; }
+
+  void DrawArea(int area, bool highlighted) {
+    const std::string text =
+        common::Format("%5d %c %-31s", area, table_.Mark(area) ? kMarkChar : ' ', table_.Name(area).c_str());
+    common::PutText(screen_, kListColumn, RowOf(area), text,
+                    highlighted ? colour::kBlackOnLightGrey : colour::kLightGrey);
+  }
+
+  // Areas `top` to `top` + 9 on the rows, `current` highlighted.
+  void ShowFrom(int top, int current) {
+    top_ = top;
+    current_ = current;
+    for (int area = top_; area < top_ + kListRows; ++area) DrawArea(area, area == current_);
+  }
+
+  void MoveDown() {
+    ++current_;
+    if (RowOf(current_) > kLastListRow) {
+      // The rows move up by one; the new area takes the last row.
+      const auto rows = screen_.CopyOut(kFirstListRow + 1, kListColumn, kLastListRow, kListRight);
+      screen_.CopyIn(kFirstListRow, kListColumn, kLastListRow - 1, kListRight, rows);
+      ++top_;
+    }
+    DrawArea(current_, true);
+  }
+
+  void MoveUp() {
+    DrawArea(current_, false);
+    --current_;
+    if (current_ < top_) {
+      const auto rows = screen_.CopyOut(kFirstListRow, kListColumn, kLastListRow - 1, kListRight);
+      screen_.CopyIn(kFirstListRow + 1, kListColumn, kLastListRow, kListRight, rows);
+      --top_;
+    }
+    DrawArea(current_, true);
+  }
+
+  void Toggle() { table_.Mark(current_) = !table_.Mark(current_); }
+
+  platform::TextScreen& screen_;
+  AreaTable& table_;
+  std::vector<platform::Cell> saved_;
+  int top_ = 1;
+  int current_ = 1;
+};
+
+}  // namespace
+
+void ReadAreaNames(std::string_view filesRa, AreaTable& table) {
+  for (std::string& name : table.names) name.clear();
+  // A record that cannot be read whole: no names at all.
+  if (filesRa.size() < common::kAreaRecordBytes * kAreaCount) return;
+  for (int area = 1; area <= kAreaCount; ++area) {
+    std::string name = common::ReadAreaRecord(filesRa, area).name;
+    // A whole record has a name of at least one character unless its length byte is 0.
+    table.Name(area) = name.empty() ? std::string("[Unused]") : std::move(name);
+  }
+}
+
+void ClearMarks(AreaTable& table) { table.marks.fill(false); }
+
+void SetMarksFromList(std::string_view list, AreaTable& table) {
+  std::size_t pos = 0;
+  while (pos < list.size()) {
+    std::size_t end = pos;
+    while (end < list.size() && list[end] != ',' && list[end] != ' ') ++end;
+    const int number = common::ParseDecimal(list.substr(pos, end - pos));
+    if (number >= 1 && number <= kAreaCount) table.Mark(number) = true;
+    pos = end + 1;
+  }
+}
+
+void LoadAreaTable(std::string_view raDirectory, std::string_view list, AreaTable& table) {
+  std::string directory(raDirectory);
+  if (!directory.empty() && directory.back() == '\\') directory.pop_back();
+  const std::string path = directory + "\\files.ra";
+  std::optional<std::string> bytes;
+  if (platform::FileExists(path)) {
+    const auto host = platform::ResolvePath(path);
+    if (host) bytes = platform::ReadBinaryFile(*host);
+  }
+  ReadAreaNames(bytes ? std::string_view(*bytes) : std::string_view(), table);
+  SetMarksFromList(list, table);
+}
+
+std::string ExclusionListText(const AreaTable& table) {
+  std::string list;
+  for (int area = 1; area <= kAreaCount; ++area) {
+    if (!table.Mark(area)) continue;
+    if (!list.empty()) list += ',';
+    list += std::to_string(area);
+  }
+  return list;
+}
+
+std::string ExclusionSummary(std::string_view list) {
+  if (list.size() <= kSummaryWidth) return std::string(list);
+  const std::size_t cut = list.substr(0, kSummaryCutWithin).find_last_of(", ");
+  const std::size_t keep = cut == std::string_view::npos ? kSummaryCutWithin : cut + 1;
+  return std::string(list.substr(0, keep)) + "->";
+}
+
+void DrawExclusionSummary(platform::TextScreen& screen, std::string_view list) {
+  common::PutText(screen, kSummaryColumn, kSummaryRow, std::string(50, ' '), 0);
+  common::PutText(screen, kSummaryColumn, kSummaryRow, ExclusionSummary(list), colour::kLightGrey);
+}
+
+void RunAreaPicker(platform::TextScreen& screen, platform::Keyboard& keyboard, AreaTable& table, std::string& list) {
+  Picker picker(screen, table);
+  picker.Open();
+  while (picker.Key(keyboard.ReadKey(screen))) {
+  }
+  list = ExclusionListText(table);
+  picker.Close();
+}
+
+}  // namespace setup

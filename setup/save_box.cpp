@@ -1,0 +1,70 @@
+#include "setup/save_box.h"
+
+#include <string>
+
+#include "common/screen_ops.h"
+
+namespace setup {
+
+namespace {
+
+namespace colour = common::colour;
+
+void DrawWords(platform::TextScreen& screen, bool saveSelected) {
+  common::PutText(screen, 32, 20, "Save", saveSelected ? colour::kBlackOnLightGrey : colour::kLightGrey);
+  common::PutText(screen, 36, 20, "/", colour::kLightGrey);
+  common::PutText(screen, 37, 20, "Abort", saveSelected ? colour::kLightGrey : colour::kBlackOnLightGrey);
+  common::PutText(screen, 42, 20, " Changes", colour::kLightGrey);
+}
+
+}  // namespace
+
+BoxChoice RunSaveAbortBox(platform::TextScreen& screen, platform::Keyboard& keyboard) {
+  common::HideCursor(screen);
+  common::ClearRows(screen, 19);
+  const std::string inside(25, ' ');
+  const std::string line(25, '\xCD');
+  common::PutText(screen, 27, 18, "\xD5" + line + "\xB8", colour::kLightBlue);
+  common::PutText(screen, 27, 19, "\xB3" + inside + "\xB3", colour::kLightBlue);
+  common::PutText(screen, 27, 20, "\xB3    ", colour::kLightBlue);
+  common::PutText(screen, 50, 20, "   \xB3", colour::kLightBlue);
+  common::PutText(screen, 27, 21, "\xB3" + inside + "\xB3", colour::kLightBlue);
+  common::PutText(screen, 27, 22, "\xD4" + line + "\xBE", colour::kLightBlue);
+  bool saveSelected = true;
+  DrawWords(screen, saveSelected);
+  for (;;) {
+    std::uint16_t code = keyboard.ReadKey(screen);
+    // Grey arrow keys of an enhanced keyboard carry E0h as their character.
+    if ((code & 0xFF) == 0xE0 && (code >> 8) != 0) code &= 0xFF00;
+    if (code == platform::key::kRight && saveSelected) {
+      saveSelected = false;
+      DrawWords(screen, saveSelected);
+      continue;
+    }
+    if (code == platform::key::kLeft && !saveSelected) {
+      saveSelected = true;
+      DrawWords(screen, saveSelected);
+      continue;
+    }
+    if ((code & 0xFF) != 0) {
+      switch (code & 0xFF) {
+        case 0x0D:
+          return saveSelected ? BoxChoice::kSave : BoxChoice::kAbort;
+        case 'S':
+        case 's':
+          return BoxChoice::kSave;
+        case 'A':
+        case 'a':
+          return BoxChoice::kAbort;
+        case 0x1B:
+          common::PutText(screen, 27, 18, "[ Help And Example Window ]", colour::kWhite);
+          common::ClearRows(screen, 19);
+          return BoxChoice::kBackToForm;
+        default:
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace setup
