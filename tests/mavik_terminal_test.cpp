@@ -13,40 +13,6 @@
 namespace fixtures {
 namespace {
 
-// One tmux server of the test's own, with an 80x25 window.
-class Tmux {
- public:
-  explicit Tmux(const std::string& socketDir) : socket_(socketDir + "/tmux.sock") {}
-  ~Tmux() { Run("kill-server"); }
-
-  bool Available() { return access("/usr/bin/tmux", X_OK) == 0; }
-
-  // Starts `command` (a shell command line) in a new 80x25 session.
-  bool Start(const std::string& command) {
-    return Run("-f /dev/null new-session -d -s t -x 80 -y 25 " + Quote(command)).has_value();
-  }
-  std::string Display(const std::string& format) { return Run("display-message -p -t t " + Quote(format)).value_or(""); }
-  std::string Capture() { return Run("capture-pane -e -p -t t").value_or(""); }
-  void SendKeys(const std::string& keys) { Run("send-keys -t t " + keys); }
- private:
-  static std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-  }
-  std::optional<std::string> Run(const std::string& arguments) {
-    const std::string command = "tmux -S " + Quote(socket_) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    return pclose(pipe) == 0 ? std::optional<std::string>(out) : std::nullopt;
-  }
-
-  std::string socket_;
-};
-
 // The shell stays after mavik, so the pane shows the terminal as mavik left it;
 // the exit level goes to a file.
 std::string MavikCommand(const Installation& install) {
@@ -74,7 +40,7 @@ TEST(MavikTerminalTest, ColoursGlyphsAndTheCursorInARealTerminal) {
   if (!tmux.Available()) GTEST_SKIP() << "tmux is not installed";
   ASSERT_TRUE(tmux.Start(MavikCommand(install)));
   ASSERT_EQ(WaitForExit(install, std::chrono::seconds(30)), "0\n");
-  const std::string screen = tmux.Capture();
+  const std::string screen = tmux.Capture(true);
   // The progress mark in yellow (bright), its text in bright white, the rules
   // in green, the area number in bright cyan; CP437 drawn as glyphs.
   EXPECT_NE(screen.find("\x1B[93m \u25A0"), std::string::npos) << screen;
@@ -101,7 +67,7 @@ TEST(MavikTerminalTest, CtrlCShowsTheCursorAgain) {
   tmux.SendKeys("C-c");
   ASSERT_EQ(WaitForExit(install, std::chrono::seconds(60)), "2\n");
   EXPECT_EQ(tmux.Display("#{cursor_flag}"), "1\n");
-  EXPECT_NE(tmux.Capture().find("Break detected.  Please review FILES.BBS file for area 1."), std::string::npos);
+  EXPECT_NE(tmux.Capture(true).find("Break detected.  Please review FILES.BBS file for area 1."), std::string::npos);
   EXPECT_TRUE(install.dir.ReadFile("c/HUGE/FILES.BBS") == list);
 }
 

@@ -22,63 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One tmux server of the test's own, with an 80x25 window.
-class Tmux {
- public:
-  explicit Tmux(const std::string& socketDir) : socket_(socketDir + "/tmux.sock") {}
-  ~Tmux() { Run("kill-server"); }
-  Tmux(const Tmux&) = delete;
-  Tmux& operator=(const Tmux&) = delete;
-
-  static bool Available() { return access("/usr/bin/tmux", X_OK) == 0; }
-
-  bool Start(const std::string& command) {
-    return Run("-f /dev/null new-session -d -s t -x 80 -y 25 " + Quote(command)).has_value();
-  }
-  std::string Display(const std::string& format) { return Run("display-message -p -t t " + Quote(format)).value_or(""); }
-  std::string Capture() { return Run("capture-pane -e -p -t t").value_or(""); }
-  std::string CaptureText() { return Run("capture-pane -p -t t").value_or(""); }
-  void SendKeys(const std::string& keys) { Run("send-keys -t t " + keys); }
-
-  // Waits until the pane's text holds `text` (or, for WaitForGone, no longer
-  // holds it); false after the time limit.
-  bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 20s) {
-    return WaitUntil([&] { return CaptureText().find(text) != std::string::npos; }, limit);
-  }
-  bool WaitForGone(const std::string& text, std::chrono::milliseconds limit = 20s) {
-    return WaitUntil([&] { return CaptureText().find(text) == std::string::npos; }, limit);
-  }
-
-  static std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-  }
-
- private:
-  template <typename Done>
-  static bool WaitUntil(Done done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  }
-
-  std::optional<std::string> Run(const std::string& arguments) {
-    const std::string command = "tmux -S " + Quote(socket_) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    return pclose(pipe) == 0 ? std::optional<std::string>(out) : std::nullopt;
-  }
-
-  std::string socket_;
-};
-
 // A folder with MAVIK.CFG and headers; mavikvu runs in it under tmux. The
 // shell writes the terminal's modes before and after, the viewer's process
 // id and its exit code, then stays so the pane shows what the viewer left.
@@ -139,46 +82,46 @@ TEST(ViewerTerminalTest, ListViewsAndBackInARealTerminal) {
   ViewerFolder folder;
   Tmux tmux(folder.dir.Path());
   ASSERT_TRUE(tmux.Start(folder.Command()));
-  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
-  std::string screen = tmux.Capture();
+  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.Capture();
+  std::string screen = tmux.Capture(true);
   EXPECT_NE(screen.find("\x1B[97mMavikline"), std::string::npos) << screen;
   // MAVIK first with its mark, under the bar: black on light grey.
   EXPECT_NE(screen.find("\x1B[30m\x1B[47m*MAVIK"), std::string::npos) << screen;
-  EXPECT_NE(tmux.CaptureText().find("  PLAIN\n"), std::string::npos);
+  EXPECT_NE(tmux.Capture().find("  PLAIN\n"), std::string::npos);
   EXPECT_EQ(tmux.Display("#{cursor_flag} #{alternate_on}"), "0 1\n");
 
   // Down to PLAIN, Enter: the template view with its yellow triangles.
   tmux.SendKeys("Down");
   tmux.SendKeys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Simulate")) << tmux.CaptureText();
+  ASSERT_TRUE(tmux.WaitFor("Simulate")) << tmux.Capture();
   ASSERT_TRUE(tmux.WaitFor("100% plain"));
-  screen = tmux.Capture();
+  screen = tmux.Capture(true);
   EXPECT_NE(screen.find("\x1B[93m\u25BA"), std::string::npos) << screen;
   EXPECT_NE(screen.find("\x1B[93m\u25C4"), std::string::npos) << screen;
-  EXPECT_NE(tmux.CaptureText().find("@MAVIK@"), std::string::npos);
+  EXPECT_NE(tmux.Capture().find("@MAVIK@"), std::string::npos);
 
   // Alt-S: the values and a sample entry in its colours.
   tmux.SendKeys("M-s");
   // The banner says "Mavikline v2.1" too: wait for the template's text to go
-  // and the sample entry's file name (every sample is a .ZIP) to stand.
-  ASSERT_TRUE(tmux.WaitForGone("@MAVIK@")) << tmux.CaptureText();
-  ASSERT_TRUE(tmux.WaitFor(".ZIP")) << tmux.CaptureText();
-  screen = tmux.Capture();
-  EXPECT_EQ(tmux.CaptureText().find("\u25C4"), std::string::npos) << "the right-hand triangles went";
+  // and the sample entry's description (each starts with "[downloads] ") to stand.
+  ASSERT_TRUE(tmux.WaitForGone("@MAVIK@")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitFor("] ")) << tmux.Capture();
+  screen = tmux.Capture(true);
+  EXPECT_EQ(tmux.Capture().find("\u25C4"), std::string::npos) << "the right-hand triangles went";
   EXPECT_NE(screen.find("\x1B[95m"), std::string::npos) << "the file size in light magenta\n" << screen;
   EXPECT_NE(screen.find("\x1B[36m["), std::string::npos) << "the description in cyan\n" << screen;
 
   // Alt-T: the template again.
   tmux.SendKeys("M-t");
-  ASSERT_TRUE(tmux.WaitFor("@MAVIK@")) << tmux.CaptureText();
-  const std::string text = tmux.CaptureText();
+  ASSERT_TRUE(tmux.WaitFor("@MAVIK@")) << tmux.Capture();
+  const std::string text = tmux.Capture();
   EXPECT_EQ(text.find("Mavikline v2.1", text.find("Header Viewer")), std::string::npos) << text;
 
   // Esc: the list, PLAIN still selected.
   tmux.SendKeys("Escape");
-  ASSERT_TRUE(tmux.WaitFor("= Select Header")) << tmux.CaptureText();
+  ASSERT_TRUE(tmux.WaitFor("= Select Header")) << tmux.Capture();
   std::this_thread::sleep_for(200ms);
-  screen = tmux.Capture();
+  screen = tmux.Capture(true);
   EXPECT_NE(screen.find("\x1B[30m\x1B[47m PLAIN"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("\x1B[47m*MAVIK"), std::string::npos) << screen;
 
@@ -187,7 +130,7 @@ TEST(ViewerTerminalTest, ListViewsAndBackInARealTerminal) {
   EXPECT_EQ(folder.WaitForExit(), "0\n");
   EXPECT_EQ(tmux.Display("#{cursor_flag} #{alternate_on}"), "1 0\n");
   EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
-  EXPECT_EQ(tmux.CaptureText().find("Header Viewer"), std::string::npos) << tmux.CaptureText();
+  EXPECT_EQ(tmux.Capture().find("Header Viewer"), std::string::npos) << tmux.Capture();
 }
 
 TEST(ViewerTerminalTest, AFailureMessageStaysReadableAfterTheEnd) {
@@ -195,14 +138,14 @@ TEST(ViewerTerminalTest, AFailureMessageStaysReadableAfterTheEnd) {
   ViewerFolder folder;
   Tmux tmux(folder.dir.Path());
   ASSERT_TRUE(tmux.Start(folder.Command()));
-  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
+  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.Capture();
   ASSERT_EQ(unlink(folder.dir.Path("MAVIK.HDR").c_str()), 0);
   tmux.SendKeys("Enter");
   EXPECT_EQ(folder.WaitForExit(), "0\n");
   EXPECT_EQ(tmux.Display("#{cursor_flag} #{alternate_on}"), "1 0\n");
   const std::string message = "Header file \"MAVIK.HDR\" was not found.";
-  EXPECT_NE(tmux.CaptureText().find(message), std::string::npos) << tmux.CaptureText();
-  EXPECT_NE(tmux.Capture().find("\x1B[91mHeader"), std::string::npos) << "in light red\n" << tmux.Capture();
+  EXPECT_NE(tmux.Capture().find(message), std::string::npos) << tmux.Capture();
+  EXPECT_NE(tmux.Capture(true).find("\x1B[91mHeader"), std::string::npos) << "in light red\n" << tmux.Capture(true);
   EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
 }
 
@@ -213,7 +156,7 @@ TEST(ViewerTerminalTest, SigtermOrCtrlCWhileWaitingLeavesTheTerminalAsFound) {
     ViewerFolder folder;
     Tmux tmux(folder.dir.Path());
     ASSERT_TRUE(tmux.Start(folder.Command()));
-    ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
+    ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.Capture();
     tmux.SendKeys("Enter");
     ASSERT_TRUE(tmux.WaitFor("Simulate"));
     if (ctrlC) {
@@ -224,7 +167,7 @@ TEST(ViewerTerminalTest, SigtermOrCtrlCWhileWaitingLeavesTheTerminalAsFound) {
     EXPECT_EQ(folder.WaitForExit(), "0\n");
     EXPECT_EQ(tmux.Display("#{cursor_flag} #{alternate_on}"), "1 0\n");
     EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
-    EXPECT_EQ(tmux.CaptureText().find("Simulate"), std::string::npos) << tmux.CaptureText();
+    EXPECT_EQ(tmux.Capture().find("Simulate"), std::string::npos) << tmux.Capture();
   }
 }
 
@@ -233,7 +176,7 @@ TEST(ViewerTerminalTest, WaitingForAKeyUsesNoCpu) {
   ViewerFolder folder;
   Tmux tmux(folder.dir.Path());
   ASSERT_TRUE(tmux.Start(folder.Command()));
-  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
+  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.Capture();
   const pid_t pid = folder.Pid();
   for (const char* where : {"list", "view"}) {
     SCOPED_TRACE(where);
@@ -257,15 +200,15 @@ TEST(ViewerTerminalTest, BytesFromFilesAreGlyphsNotCommands) {
   folder.dir.WriteFile("MAVIK.HDR", " @MAVIK@\r\n @BBS@\r\n \x1B[31mred\xB0\r\n");
   Tmux tmux(folder.dir.Path());
   ASSERT_TRUE(tmux.Start(folder.Command("NO_COLOR=1")));
-  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.CaptureText();
+  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.Capture();
   // Under NO_COLOR the bar is reverse video, and nothing else is coloured.
-  std::string screen = tmux.Capture();
+  std::string screen = tmux.Capture(true);
   EXPECT_NE(screen.find("\x1B[7m*MAVIK"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("\x1B[9"), std::string::npos) << screen;
   tmux.SendKeys("Enter");
   tmux.SendKeys("M-s");
-  ASSERT_TRUE(tmux.WaitFor("Mavikline v2.1 ")) << tmux.CaptureText();
-  const std::string text = tmux.CaptureText();
+  ASSERT_TRUE(tmux.WaitFor("Mavikline v2.1 ")) << tmux.Capture();
+  const std::string text = tmux.Capture();
   EXPECT_NE(text.find("Evil \u2190[2J\u2190]2;owned\u2022 BBS"), std::string::npos) << text;
   EXPECT_NE(text.find("\u2190[31mred\u2591"), std::string::npos) << text;
   EXPECT_EQ(tmux.Display("#{pane_title}").find("owned"), std::string::npos);
