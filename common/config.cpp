@@ -145,8 +145,8 @@ platform::DosDate NewFileCutoff(int days, const platform::DosDate& today, bool* 
 
 std::string CustomHeaderPathFor(std::string_view configPath) {
   // Only a separator counts: a drive prefix such as X: goes with the file name.
-  const char separator = !configPath.empty() && configPath.front() == '/' ? '/' : '\\';
-  const std::size_t last = configPath.rfind(separator);
+  // Paths take / as well as \, so sub/mavik.cfg finds sub/mavik.hdr.
+  const std::size_t last = configPath.find_last_of("\\/");
   const std::string directory(last == std::string_view::npos ? std::string_view() : configPath.substr(0, last + 1));
   return directory + "mavik.hdr";
 }

@@ -151,6 +151,8 @@ TEST(ConfigPathsTest, CustomHeaderSitsBesideTheConfiguration) {
   EXPECT_EQ(CustomHeaderPathFor("mavik.cfg"), "mavik.hdr");
   EXPECT_EQ(CustomHeaderPathFor("X:MAVIK.CFG"), "mavik.hdr");
   EXPECT_EQ(CustomHeaderPathFor("/srv/bbs/mavik.cfg"), "/srv/bbs/mavik.hdr");
+  EXPECT_EQ(CustomHeaderPathFor("sub/mavik.cfg"), "sub/mavik.hdr");
+  EXPECT_EQ(CustomHeaderPathFor("D:\\BBS/CFG\\MAVIK.CFG"), "D:\\BBS/CFG\\mavik.hdr");
 }
 
 TEST_F(ConfigFileTest, ReadsEverySetting) {
