@@ -324,23 +324,6 @@ TEST(SetupE2eTest, AResizeWhileThePickerIsOpenKeepsTheProgramWorking) {
   ASSERT_EQ(install.WaitForExit(), "0\n") << tmux.Capture();
 }
 
-// utime + stime of a process in clock ticks.
-long CpuTicks(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int number = 3; fields >> field; ++number) {
-    if (number == 14) utime = std::stol(field);
-    if (number == 15) {
-      stime = std::stol(field);
-      break;
-    }
-  }
-  return utime + stime;
-}
-
 TEST(SetupE2eTest, WaitingForAKeyUsesNoProcessorTime) {
   SKIP_WITHOUT_TMUX();
   SetupInstallation install;
@@ -351,6 +334,7 @@ TEST(SetupE2eTest, WaitingForAKeyUsesNoProcessorTime) {
   for (const char* where : {"the form", "the picker", "the Save/Abort box"}) {
     std::this_thread::sleep_for(300ms);
     const long before = CpuTicks(pid);
+    ASSERT_GE(before, 0) << "no such process: " << pid;
     std::this_thread::sleep_for(2s);
     const long after = CpuTicks(pid);
     EXPECT_EQ(after - before, 0) << "ticks while waiting on " << where;

@@ -55,25 +55,6 @@ struct ViewerFolder {
   pid_t Pid() const { return static_cast<pid_t>(std::stol(dir.ReadFile("pid"))); }
 };
 
-// CPU time (user + system, in clock ticks) the process has used so far.
-long CpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // Fields after the command name, which is in parentheses and may hold blanks.
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long utime = 0;
-  long stime = 0;
-  for (int number = 3; fields >> field; ++number) {
-    if (number == 14) utime = std::stol(field);
-    if (number == 15) {
-      stime = std::stol(field);
-      break;
-    }
-  }
-  return utime + stime;
-}
-
 #define SKIP_WITHOUT_TMUX() \
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed"
 
@@ -182,6 +163,7 @@ TEST(ViewerTerminalTest, WaitingForAKeyUsesNoCpu) {
     SCOPED_TRACE(where);
     std::this_thread::sleep_for(300ms);  // the screen drawn, the program settled in its wait
     const long before = CpuTicks(pid);
+    ASSERT_GE(before, 0) << "no such process: " << pid;
     std::this_thread::sleep_for(2s);
     EXPECT_EQ(CpuTicks(pid), before);
     tmux.SendKeys("Enter");
