@@ -3,9 +3,11 @@
 #   make build  release build in build/release
 #   make demo   builds a small RemoteAccess installation and runs mavik on it
 #   make bench  benchmark
+#   make fuzz   builds the fuzz targets with clang and libFuzzer and runs each
+#               for FUZZ_SECONDS (default 60)
 #   make deps   installs the Debian packages that are missing (run by the others)
 
-.PHONY: all deps test build demo bench clean
+.PHONY: all deps test build demo bench fuzz clean
 
 # Ninja when installed; a build directory keeps the generator it was made with.
 NINJA := $(shell command -v ninja 2>/dev/null)
@@ -23,6 +25,9 @@ export UBSAN_OPTIONS := print_stacktrace=1
 # Overridable, e.g. to keep a second sanitizer build apart.
 ASAN_DIR ?= build/asan
 RELEASE_DIR ?= build/release
+FUZZ_DIR ?= build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
 
 all: build
 
@@ -45,5 +50,11 @@ demo: build
 bench: build
 	bash tools/bench.sh $(RELEASE_DIR)
 
+fuzz:
+	bash tools/install-deps.sh fuzz
+	cmake -S . -B $(FUZZ_DIR) $(call generator,$(FUZZ_DIR)) $(launcher) -DCMAKE_CXX_COMPILER=clang++ -DMAVIK_FUZZ=ON -DMAVIK_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j2 --target $(FUZZ_TARGETS)
+	bash tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(ASAN_DIR) $(RELEASE_DIR)
+	rm -rf $(ASAN_DIR) $(RELEASE_DIR) $(FUZZ_DIR)
