@@ -113,6 +113,11 @@ void RaiseBreak() { breakFlag.store(1); }
 
 void SetEmergencyTerminalReset(const char* bytes) { emergencyReset.store(bytes); }
 
+void ReleaseEmergencyTerminalReset(const char* bytes) {
+  const char* expected = bytes;
+  emergencyReset.compare_exchange_strong(expected, nullptr);
+}
+
 void SetEmergencyTerminalMode(int fd, const struct termios* mode) {
   // The descriptor first: the handler only reads it once it sees a mode.
   emergencyMode.store(nullptr);

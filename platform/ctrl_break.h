@@ -34,6 +34,10 @@ void RaiseBreak();
 /// the bytes must stay valid for the whole process (a literal or a static).
 void SetEmergencyTerminalReset(const char* bytes);
 
+/// Drops the emergency reset bytes if they are still `bytes`, so a screen
+/// giving the terminal back does not drop those of the screen that took over.
+void ReleaseEmergencyTerminalReset(const char* bytes);
+
 /// Terminal modes put back on `fd` when a signal ends the process before a
 /// handler is installed (the cooked mode the keyboard found); nullptr for
 /// none. Set by the keyboard; `mode` must stay valid for the whole process.

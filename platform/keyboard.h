@@ -56,6 +56,16 @@ class KeyDecoder {
   std::optional<std::uint16_t> Next();
 
  private:
+  void Take(unsigned char byte);
+  void TakeAfterEsc(unsigned char byte);
+  void TakeCsi(unsigned char byte);
+  void TakeSs3(unsigned char byte);
+  void TakeUtf8(unsigned char byte);
+  void LoneHighByte(unsigned char byte);
+  void Abandon(unsigned char byte);
+  void Finish(std::string_view form);
+
+  // The start of an escape sequence or of a UTF-8 character.
   std::string pending_;
   std::deque<std::uint16_t> keys_;
 };

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
@@ -19,26 +20,48 @@ struct RunEnded {
   int exitCode = 0;
 };
 
-std::function<void()>& TerminalRestoreHook() {
-  static std::function<void()> hook;
-  return hook;
+// The restores in the order they were registered; key 0 is the one of
+// SetTerminalRestore.
+using RestoreList = std::vector<std::pair<int, std::function<void()>>>;
+
+RestoreList& TerminalRestores() {
+  static RestoreList restores;
+  return restores;
 }
+
+constexpr int kScreenRestoreKey = 0;
 
 }  // namespace
 
 void EndRun(int exitCode) { throw RunEnded{exitCode}; }
 
-void SetTerminalRestore(std::function<void()> restore) { TerminalRestoreHook() = std::move(restore); }
+void SetTerminalRestore(std::function<void()> restore) {
+  RemoveTerminalRestore(kScreenRestoreKey);
+  if (restore) TerminalRestores().emplace_back(kScreenRestoreKey, std::move(restore));
+}
+
+int AddTerminalRestore(std::function<void()> restore) {
+  static int lastKey = kScreenRestoreKey;
+  TerminalRestores().emplace_back(++lastKey, std::move(restore));
+  return lastKey;
+}
+
+void RemoveTerminalRestore(int key) {
+  RestoreList& restores = TerminalRestores();
+  std::erase_if(restores, [key](const auto& entry) { return entry.first == key; });
+}
 
 void RestoreTerminal() {
   // A copy, so a restore that unregisters itself does not destroy the
   // function while it runs.
-  const std::function<void()> restore = TerminalRestoreHook();
-  if (!restore) return;
-  try {
-    restore();
-  } catch (...) {
-    // Leaving the terminal is best effort; the exit code must still get out.
+  const RestoreList restores = TerminalRestores();
+  for (auto entry = restores.rbegin(); entry != restores.rend(); ++entry) {
+    if (!entry->second) continue;
+    try {
+      entry->second();
+    } catch (...) {
+      // Leaving the terminal is best effort; the exit code must still get out.
+    }
   }
 }
 

@@ -21,7 +21,15 @@ int RunMain(const std::function<void()>& body);
 /// empty function when it gives the terminal back.
 void SetTerminalRestore(std::function<void()> restore);
 
-/// Runs the registered terminal restore now, if there is one.
+/// Adds one more restore for a part of the terminal taken apart from the
+/// screen (the keyboard's modes, a full-screen backend); RestoreTerminal runs
+/// the latest added first. Returns the key that removes it.
+int AddTerminalRestore(std::function<void()> restore);
+
+/// Removes a restore added by AddTerminalRestore.
+void RemoveTerminalRestore(int key);
+
+/// Runs every registered terminal restore now, the latest registered first.
 void RestoreTerminal();
 
 }  // namespace platform

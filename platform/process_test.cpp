@@ -83,6 +83,27 @@ TEST_F(RunMainTest, NoRestoreOnceTheScreenGaveTheTerminalBack) {
   EXPECT_EQ(restores, 0);
 }
 
+TEST_F(RunMainTest, TheScreenAndTheKeyboardAreBothRestoredTheLatestFirst) {
+  std::string order;
+  SetTerminalRestore([&] { order += "screen;"; });
+  const int keyboard = AddTerminalRestore([&] { order += "keyboard;"; });
+  const int failing = AddTerminalRestore([] { throw std::runtime_error("terminal gone"); });
+  const int removed = AddTerminalRestore([&] { order += "removed;"; });
+  RemoveTerminalRestore(removed);
+  EXPECT_EQ(RunMain([] { EndRun(1); }), 1);
+  EXPECT_EQ(order, "keyboard;screen;");
+  // A line screen giving the terminal back leaves the keyboard's restore alone.
+  SetTerminalRestore(nullptr);
+  order.clear();
+  RestoreTerminal();
+  EXPECT_EQ(order, "keyboard;");
+  RemoveTerminalRestore(keyboard);
+  RemoveTerminalRestore(failing);
+  order.clear();
+  RestoreTerminal();
+  EXPECT_EQ(order, "");
+}
+
 TEST_F(RunMainTest, EachRunSeesTheDrivesAndDirectoriesAsTheyAreWhenItStarts) {
   testing::TempDir dir;
   testing::MakeDirectory(dir / "one");

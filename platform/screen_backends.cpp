@@ -15,6 +15,7 @@
 
 #include "platform/ctrl_break.h"
 #include "platform/process.h"
+#include "platform/terminal_output.h"
 #include "platform/text_screen.h"
 
 namespace platform {
@@ -26,67 +27,6 @@ namespace {
 constexpr const char* kResetColourAndCursor = "\x1B[0m\x1B[?25h";
 constexpr const char* kShowCursor = "\x1B[?25h";
 
-/// Collects output and writes it to a descriptor in whole pieces.
-class FdWriter {
- public:
-  explicit FdWriter(int fd) : fd_(fd) {}
-  void Write(std::string_view bytes) {
-    if (!broken_) buffer_.append(bytes);
-  }
-  void Flush();
-
- private:
-  int fd_ = -1;
-  std::string buffer_;
-  bool broken_ = false;
-};
-
-void FdWriter::Flush() {
-  std::size_t done = 0;
-  while (!broken_ && done < buffer_.size()) {
-    const ssize_t written = write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (written > 0) {
-      done += static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd ready{fd_, POLLOUT, 0};
-      poll(&ready, 1, -1);
-    } else {
-      // EPIPE (the reader went away), a full disk, a closed descriptor: the
-      // screen is only a mirror of the run, which goes on without it.
-      broken_ = true;
-    }
-  }
-  buffer_.clear();
-}
-
-// Cells that look blank whatever their foreground: NUL, space and the PC's
-// no-break space.
-bool IsBlankGlyph(std::uint8_t ch) { return ch == 0x00 || ch == ' ' || ch == 0xFF; }
-
-// BIOS colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2, blue 4.
-constexpr int AnsiColour(int bios) { return ((bios & 1) << 2) | (bios & 2) | ((bios & 4) >> 2); }
-
-// The SGR sequence that sets a BIOS attribute, from the terminal's reset state.
-std::string Sgr(std::uint8_t attr) {
-  const int foreground = attr & 0x0F;
-  // Bit 7 is blink (or a bright background); no line program uses it.
-  const int background = (attr >> 4) & 0x07;
-  const int foregroundCode = ((foreground & 0x08) != 0 ? 90 : 30) + AnsiColour(foreground & 0x07);
-  char sequence[32];
-  if (background == 0) {
-    // Black is the background of every line the programs write; the
-    // terminal's own background stands for it, and its own foreground for
-    // the PC's plain light grey, so plain text stays plain in any theme.
-    if (foreground == 7) return "\x1B[0m";
-    std::snprintf(sequence, sizeof sequence, "\x1B[0;%dm", foregroundCode);
-  } else {
-    std::snprintf(sequence, sizeof sequence, "\x1B[0;%d;%dm", foregroundCode, 40 + AnsiColour(background));
-  }
-  return sequence;
-}
-
 class TerminalLineBackend final : public ScreenBackend {
  public:
   TerminalLineBackend(int fd, TerminalFeatures features) : out_(fd), features_(features) {
@@ -95,7 +35,8 @@ class TerminalLineBackend final : public ScreenBackend {
   ~TerminalLineBackend() override {
     if (!ownsTerminal_) return;
     SetTerminalRestore({});
-    SetEmergencyTerminalReset(nullptr);
+    ReleaseEmergencyTerminalReset(kResetColourAndCursor);
+    ReleaseEmergencyTerminalReset(kShowCursor);
   }
   TerminalLineBackend(const TerminalLineBackend&) = delete;
   TerminalLineBackend& operator=(const TerminalLineBackend&) = delete;

@@ -21,78 +21,19 @@
 
 #include "platform/ctrl_break.h"
 #include "platform/process.h"
+#include "platform/test_terminal.h"
 
 namespace platform {
 namespace {
+
+using testing::FdSwap;
+using testing::Pipe;
+using testing::PseudoTerminal;
 
 // Writes `text` from `column` on `row`, one cell per byte.
 void Put(TextScreen& screen, int column, int row, std::string_view text, std::uint8_t attr) {
   for (const char ch : text) screen.WriteCell(column++, row, static_cast<std::uint8_t>(ch), attr);
 }
-
-// Everything readable from `fd` until its writers are gone or it stays quiet.
-std::string Drain(int fd) {
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    pollfd ready{fd, POLLIN, 0};
-    if (poll(&ready, 1, 200) <= 0) break;
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  return bytes;
-}
-
-/// A pipe a backend writes into; Bytes() closes the writing end and reads all.
-class Pipe {
- public:
-  Pipe() { EXPECT_EQ(pipe(fds_), 0); }
-  ~Pipe() {
-    CloseWriter();
-    CloseReader();
-  }
-  Pipe(const Pipe&) = delete;
-  Pipe& operator=(const Pipe&) = delete;
-
-  int reader() const { return fds_[0]; }
-  int writer() const { return fds_[1]; }
-  void CloseWriter() {
-    if (fds_[1] >= 0) close(fds_[1]);
-    fds_[1] = -1;
-  }
-  void CloseReader() {
-    if (fds_[0] >= 0) close(fds_[0]);
-    fds_[0] = -1;
-  }
-  std::string Bytes() {
-    CloseWriter();
-    return Drain(fds_[0]);
-  }
-
- private:
-  int fds_[2] = {-1, -1};
-};
-
-/// Puts another descriptor in place of `target` (0 or 1) until destroyed.
-class FdSwap {
- public:
-  FdSwap(int target, int replacement) : target_(target), saved_(dup(target)) {
-    std::fflush(stdout);
-    dup2(replacement, target_);
-  }
-  ~FdSwap() {
-    std::fflush(stdout);
-    dup2(saved_, target_);
-    close(saved_);
-  }
-  FdSwap(const FdSwap&) = delete;
-  FdSwap& operator=(const FdSwap&) = delete;
-
- private:
-  int target_;
-  int saved_;
-};
 
 /// Sets or unsets an environment variable until destroyed.
 class EnvSwap {
@@ -677,41 +618,6 @@ TEST(OpenLineScreenTest, OutputThatIsNotATerminalGetsPlainLines) {
   }
   EXPECT_EQ(out.Bytes(), "Mavikline v2.1\n");
 }
-
-/// Standard output on a pseudo-terminal of a given size, in raw mode so the
-/// bytes read from it are the bytes written.
-class PseudoTerminal {
- public:
-  explicit PseudoTerminal(unsigned short rows) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master_, 0);
-    EXPECT_EQ(grantpt(master_), 0);
-    EXPECT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    EXPECT_GE(slave_, 0);
-    termios modes{};
-    tcgetattr(slave_, &modes);
-    cfmakeraw(&modes);
-    tcsetattr(slave_, TCSANOW, &modes);
-    winsize size{};
-    size.ws_row = rows;
-    size.ws_col = 80;
-    ioctl(master_, TIOCSWINSZ, &size);
-  }
-  ~PseudoTerminal() {
-    close(slave_);
-    close(master_);
-  }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-  int slave() const { return slave_; }
-  std::string Bytes() const { return Drain(master_); }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
 
 TEST(OpenLineScreenTest, ATerminalGetsColoursAndItsHeightIsKnown) {
   PseudoTerminal terminal(50);

@@ -1,0 +1,305 @@
+// The full-screen programs' terminal: the alternate screen, drawn from a
+// shadow copy of what the terminal shows, so a key wait sends only the cells
+// that changed since the last one.
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/ctrl_break.h"
+#include "platform/process.h"
+#include "platform/terminal_output.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+namespace {
+
+// For a signal that ends the process before any destructor can run: plain
+// attributes, the cursor shown, the main screen back.
+constexpr const char* kLeaveFullScreen = "\x1B[0m\x1B[?25h\x1B[?1049l";
+
+// Longest stretch of unchanged cells sent again rather than jumped over.
+constexpr std::size_t kMaxBridgeBytes = 12;
+
+// Set by SIGWINCH; the next flush draws everything afresh.
+std::atomic<bool> resized{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnResize(int /*signalNumber*/) { resized.store(true); }
+
+class FullScreenBackend final : public ScreenBackend {
+ public:
+  FullScreenBackend(int fd, TerminalFeatures features) : out_(fd), colour_(features.colour) {
+    restoreKey_ = AddTerminalRestore([this] { Restore(); });
+    struct sigaction action {};
+    action.sa_handler = OnResize;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: the keyboard's wait returns, and its next BeforeInput redraws.
+    action.sa_flags = 0;
+    sigaction(SIGWINCH, &action, &savedResizeAction_);
+  }
+  ~FullScreenBackend() override {
+    Restore();
+    sigaction(SIGWINCH, &savedResizeAction_, nullptr);
+    RemoveTerminalRestore(restoreKey_);
+  }
+  FullScreenBackend(const FullScreenBackend&) = delete;
+  FullScreenBackend& operator=(const FullScreenBackend&) = delete;
+
+  void RowEnded(const TextScreen& screen, int /*row*/) override { screen_ = &screen; }
+  void BeforeInput(const TextScreen& screen) override {
+    screen_ = &screen;
+    Draw(screen);
+  }
+  void Cleared(const TextScreen& screen) override { screen_ = &screen; }
+  void CursorVisible(bool /*visible*/) override {}
+  void KeepRowsOnExit(const TextScreen& screen, int firstRow, int lastRow) override {
+    screen_ = &screen;
+    keepFirst_ = firstRow;
+    keepLast_ = lastRow;
+  }
+  void Restore() override;
+
+ private:
+  void Draw(const TextScreen& screen);
+  void MoveTo(int column, int row);
+  void SetLook(std::uint8_t attr);
+  bool SameBackground(std::uint8_t a, std::uint8_t b) const;
+  bool LooksSame(const Cell& a, const Cell& b) const;
+  // Whether a cell shown as it is can be sent again in the terminal's
+  // current attributes without changing its look.
+  bool RewritesAsItIs(const Cell& cell) const;
+  // Whether the unchanged cells from `column` to the next changed one are
+  // cheaper to send again than a jump over them.
+  bool Bridges(const TextScreen& screen, int column, int row) const;
+  Cell& ShownAt(int column, int row) {
+    return shown_[static_cast<std::size_t>(row - 1) * kScreenColumns + (column - 1)];
+  }
+  const Cell& ShownAt(int column, int row) const {
+    return shown_[static_cast<std::size_t>(row - 1) * kScreenColumns + (column - 1)];
+  }
+  std::string SgrFor(std::uint8_t attr) const;
+  void WriteKeptRows(const TextScreen& screen);
+
+  FdWriter out_;
+  bool colour_ = true;
+  int restoreKey_ = 0;
+  struct sigaction savedResizeAction_ {};
+  // The screen of the latest call; it owns this backend, so it outlives it.
+  const TextScreen* screen_ = nullptr;
+  // On the alternate screen, drawn at least once.
+  bool active_ = false;
+  // What the terminal shows, row by row; sized at the first draw.
+  std::vector<Cell> shown_;
+  int shownRows_ = 0;
+  // The terminal's cursor (0 when not known) and attributes ("" when not known).
+  int terminalColumn_ = 0;
+  int terminalRow_ = 0;
+  std::string terminalSgr_;
+  int terminalAttr_ = -1;  ///< the attribute terminalSgr_ was set for, -1 when not known
+  bool cursorShown_ = true;
+  int keepFirst_ = 0;
+  int keepLast_ = -1;
+};
+
+std::string FullScreenBackend::SgrFor(std::uint8_t attr) const {
+  if (colour_) return Sgr(attr);
+  // No colours: a bar (a field, a selection) stays visible in reverse video.
+  return (attr & 0x70) != 0 ? "\x1B[0;7m" : "\x1B[0m";
+}
+
+bool FullScreenBackend::SameBackground(std::uint8_t a, std::uint8_t b) const {
+  return colour_ ? ((a ^ b) & 0x70) == 0 : ((a & 0x70) != 0) == ((b & 0x70) != 0);
+}
+
+bool FullScreenBackend::LooksSame(const Cell& a, const Cell& b) const {
+  const bool sameBackground = SameBackground(a.attr, b.attr);
+  if (IsBlankGlyph(a.ch) && IsBlankGlyph(b.ch)) return sameBackground;
+  if (a.ch != b.ch) return false;
+  return colour_ ? a.attr == b.attr : sameBackground;
+}
+
+bool FullScreenBackend::RewritesAsItIs(const Cell& cell) const {
+  if (SgrFor(cell.attr) == terminalSgr_) return true;
+  return IsBlankGlyph(cell.ch) && terminalAttr_ >= 0 && SameBackground(cell.attr, static_cast<std::uint8_t>(terminalAttr_));
+}
+
+bool FullScreenBackend::Bridges(const TextScreen& screen, int column, int row) const {
+  // Unchanged cells cost their glyphs' bytes, a jump over them the cursor
+  // movement; the cheaper one is sent.
+  std::size_t gapBytes = 0;
+  for (int next = column; next <= kScreenColumns && gapBytes < kMaxBridgeBytes; ++next) {
+    const Cell& cell = screen.At(next, row);
+    if (!LooksSame(cell, ShownAt(next, row))) {
+      char move[24];
+      const int moveBytes = std::snprintf(move, sizeof move, "\x1B[%d;%dH", row, next);
+      return gapBytes < static_cast<std::size_t>(moveBytes);
+    }
+    if (!RewritesAsItIs(cell)) return false;
+    gapBytes += IsBlankGlyph(cell.ch) ? 1 : std::strlen(Cp437Glyph(cell.ch));
+  }
+  return false;
+}
+
+void FullScreenBackend::MoveTo(int column, int row) {
+  if (column == terminalColumn_ && row == terminalRow_) return;
+  char move[24];
+  std::snprintf(move, sizeof move, "\x1B[%d;%dH", row, column);
+  out_.Write(move);
+  terminalColumn_ = column;
+  terminalRow_ = row;
+}
+
+void FullScreenBackend::SetLook(std::uint8_t attr) {
+  std::string wanted = SgrFor(attr);
+  terminalAttr_ = attr;
+  if (wanted == terminalSgr_) return;
+  out_.Write(wanted);
+  terminalSgr_ = std::move(wanted);
+}
+
+void FullScreenBackend::Draw(const TextScreen& screen) {
+  const bool redraw = !active_ || resized.exchange(false) || shownRows_ != screen.rows();
+  if (!active_) {
+    out_.Write("\x1B[?1049h");
+    SetEmergencyTerminalReset(kLeaveFullScreen);
+    active_ = true;
+    cursorShown_ = true;
+  }
+  if (redraw) {
+    // A cleared terminal shows every cell as a blank on the plain background.
+    out_.Write("\x1B[0m\x1B[H\x1B[2J");
+    terminalSgr_ = "\x1B[0m";
+    terminalAttr_ = 0x07;
+    terminalColumn_ = 1;
+    terminalRow_ = 1;
+    shownRows_ = screen.rows();
+    shown_.assign(static_cast<std::size_t>(shownRows_) * kScreenColumns, Cell{' ', 0x07});
+  }
+  for (int row = 1; row <= shownRows_; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = screen.At(column, row);
+      Cell& shown = ShownAt(column, row);
+      if (LooksSame(cell, shown)) {
+        // Inside a run, a few unchanged cells are cheaper than a jump.
+        if (column == terminalColumn_ && row == terminalRow_ && Bridges(screen, column, row)) {
+          out_.Write(IsBlankGlyph(cell.ch) ? " " : Cp437Glyph(cell.ch));
+          terminalColumn_ = column + 1;
+        }
+        continue;
+      }
+      MoveTo(column, row);
+      SetLook(cell.attr);
+      out_.Write(Cp437Glyph(cell.ch));
+      shown = cell;
+      // After the last column the terminal's cursor waits to wrap; its place
+      // is not to be trusted.
+      terminalColumn_ = column < kScreenColumns ? column + 1 : 0;
+    }
+  }
+  if (screen.cursorVisible()) {
+    MoveTo(screen.cursorColumn(), screen.cursorRow());
+    if (!cursorShown_) out_.Write("\x1B[?25h");
+    cursorShown_ = true;
+  } else if (cursorShown_) {
+    out_.Write("\x1B[?25l");
+    cursorShown_ = false;
+  }
+  out_.Flush();
+}
+
+void FullScreenBackend::WriteKeptRows(const TextScreen& screen) {
+  for (int row = std::max(keepFirst_, 1); row <= std::min(keepLast_, screen.rows()); ++row) {
+    int lastColumn = kScreenColumns;
+    while (lastColumn >= 1) {
+      const Cell& cell = screen.At(lastColumn, row);
+      // A blank on a coloured background is a bar the user sees.
+      if (!IsBlankGlyph(cell.ch) || (colour_ && (cell.attr & 0x70) != 0)) break;
+      --lastColumn;
+    }
+    std::string current = "\x1B[0m";
+    for (int column = 1; column <= lastColumn; ++column) {
+      const Cell& cell = screen.At(column, row);
+      if (colour_) {
+        std::string wanted = Sgr(cell.attr);
+        if (wanted != current) {
+          out_.Write(wanted);
+          current = std::move(wanted);
+        }
+      }
+      out_.Write(Cp437Glyph(cell.ch));
+    }
+    if (current != "\x1B[0m") out_.Write("\x1B[0m");
+    out_.Write("\r\n");
+  }
+}
+
+void FullScreenBackend::Restore() {
+  if (active_) {
+    // The last state, for a terminal that has no alternate screen to leave.
+    if (screen_ != nullptr) Draw(*screen_);
+    out_.Write(kLeaveFullScreen);
+    ReleaseEmergencyTerminalReset(kLeaveFullScreen);
+    active_ = false;
+    terminalSgr_.clear();
+    terminalAttr_ = -1;
+    terminalColumn_ = 0;
+    terminalRow_ = 0;
+  }
+  if (screen_ != nullptr && keepFirst_ <= keepLast_) WriteKeptRows(*screen_);
+  // Once only: a second Restore has no message to repeat.
+  keepFirst_ = 0;
+  keepLast_ = -1;
+  out_.Flush();
+}
+
+}  // namespace
+
+std::unique_ptr<ScreenBackend> MakeTerminalFullScreenBackend(int fd, TerminalFeatures features) {
+  return std::make_unique<FullScreenBackend>(fd, features);
+}
+
+std::unique_ptr<ScreenBackend> MakeFullScreenBackend(int rows, std::string& problem, std::string_view program) {
+  const std::string who = program.empty() ? std::string("This program") : std::string(program);
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    problem = who + " needs a terminal: its input and output must not be redirected.";
+    return nullptr;
+  }
+  const char* noColor = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  const TerminalFeatures features = TerminalFeaturesFor(noColor, term);
+  if (!features.controls) {
+    problem = who + " needs a terminal that can place the cursor; TERM is dumb.";
+    return nullptr;
+  }
+  winsize size{};
+  // A terminal that does not tell its size (0x0) is given the benefit of the doubt.
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
+      (size.ws_col < kScreenColumns || size.ws_row < rows)) {
+    char text[160];
+    std::snprintf(text, sizeof text, " needs a terminal of at least %dx%d characters; this one is %dx%d.",
+                  kScreenColumns, rows, int{size.ws_col}, int{size.ws_row});
+    problem = who + text;
+    return nullptr;
+  }
+  problem.clear();
+  return MakeTerminalFullScreenBackend(STDOUT_FILENO, features);
+}
+
+std::unique_ptr<TextScreen> OpenFullScreen(int rows, std::string& problem, std::string_view program) {
+  auto backend = MakeFullScreenBackend(rows, problem, program);
+  if (!backend) return nullptr;
+  // A reader that went away must not kill the run with SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
+  return std::make_unique<TextScreen>(rows, std::move(backend));
+}
+
+}  // namespace platform

@@ -1,0 +1,409 @@
+// Terminal input to BIOS key codes. Terminals send one key in many ways; each
+// variant is first rewritten into one form (the xterm sequence without
+// modifiers), which a single table maps to the key. References:
+//   xterm:         https://invisible-island.net/xterm/ctlseqs/ctlseqs.html ("PC-Style Function Keys")
+//   VT220, Linux:  console_codes(4) and the kernel's default keymap (ESC [ [ A is F1)
+//   rxvt:          urxvt(7) "Key Codes" (ESC [ 7 ~ Home, ESC O a Ctrl-Up, ESC [ 2 $ Shift-Insert)
+//   PuTTY:         its manual, "Changing the action of the function keys" (ESC [ 11 ~ F1)
+//   screen, tmux:  ESC [ 1 ~ Home and ESC [ 4 ~ End, as the VT220 keypad
+//
+// Bytes with the high bit set: a valid UTF-8 character is the user typing a
+// character, and becomes the CP437 character key when code page 437 has it
+// (dropped when it has none). Only a high byte that cannot start valid UTF-8
+// here (a lead byte without its continuation bytes, or 80h-C1h, F5h-FFh) is a
+// terminal's 8-bit meta key: 80h plus a letter is Alt with that letter; any
+// other such byte is dropped.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "platform/key_sequences.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char kEscByte = '\x1B';
+// No known sequence is longer; a longer one is unknown and only its end is awaited.
+constexpr std::size_t kMaxSequenceBytes = 16;
+
+constexpr std::array<KeySequence, 80> kSequences = {{
+    // 0: cursor keys; SS3 (ESC O A) and modified (ESC [ 1 ; 5 A) forms become these
+    {"[A", key::kUp},
+    {"[B", key::kDown},
+    {"[C", key::kRight},
+    {"[D", key::kLeft},
+    {"[H", key::kHome},
+    {"[F", key::kEnd},
+    // 6: the VT220 editing keypad (screen and tmux send 1 and 4, rxvt 7 and 8)
+    {"[1~", key::kHome},
+    {"[2~", key::kInsert},
+    {"[3~", key::kDelete},
+    {"[4~", key::kEnd},
+    {"[5~", key::kPageUp},
+    {"[6~", key::kPageDown},
+    {"[7~", key::kHome},
+    {"[8~", key::kEnd},
+    // 14: F1-F4 as xterm sends them (ESC O P); Shift-Tab
+    {"[P", 0x3B00},
+    {"[Q", 0x3C00},
+    {"[R", 0x3D00},
+    {"[S", 0x3E00},
+    {"[Z", 0x0F00},
+    // 19: F1-F12 as VT220 numbers (F1-F5 from rxvt and PuTTY)
+    {"[11~", 0x3B00},
+    {"[12~", 0x3C00},
+    {"[13~", 0x3D00},
+    {"[14~", 0x3E00},
+    {"[15~", 0x3F00},
+    {"[17~", 0x4000},
+    {"[18~", 0x4100},
+    {"[19~", 0x4200},
+    {"[20~", 0x4300},
+    {"[21~", 0x4400},
+    {"[23~", 0x8500},
+    {"[24~", 0x8600},
+    // 31: F1-F5 of the Linux console
+    {"[[A", 0x3B00},
+    {"[[B", 0x3C00},
+    {"[[C", 0x3D00},
+    {"[[D", 0x3E00},
+    {"[[E", 0x3F00},
+    // 36: the numeric keypad in application mode: Enter, then the characters it types
+    {"OM", key::kEnter},
+    {"Oj", 0x372A},
+    {"Ok", 0x4E2B},
+    {"Ol", 0x332C},
+    {"Om", 0x4A2D},
+    {"On", 0x532E},
+    {"Oo", 0x352F},
+    {"Op", 0x5230},
+    {"Oq", 0x4F31},
+    {"Or", 0x5032},
+    {"Os", 0x5133},
+    {"Ot", 0x4B34},
+    {"Ou", 0x4C35},
+    {"Ov", 0x4D36},
+    {"Ow", 0x4737},
+    {"Ox", 0x4838},
+    {"Oy", 0x4939},
+    {"OX", 0x0D3D},
+    // 54: Alt with a letter (ESC and the letter, or the letter's meta byte):
+    // the letter's scan code, no character
+    {"a", 0x1E00},
+    {"b", 0x3000},
+    {"c", 0x2E00},
+    {"d", 0x2000},
+    {"e", 0x1200},
+    {"f", 0x2100},
+    {"g", 0x2200},
+    {"h", 0x2300},
+    {"i", 0x1700},
+    {"j", 0x2400},
+    {"k", 0x2500},
+    {"l", 0x2600},
+    {"m", 0x3200},
+    {"n", 0x3100},
+    {"o", 0x1800},
+    {"p", 0x1900},
+    {"q", 0x1000},
+    {"r", 0x1300},
+    {"s", key::kAltS},
+    {"t", key::kAltT},
+    {"u", 0x1600},
+    {"v", 0x2F00},
+    {"w", 0x1100},
+    {"x", 0x2D00},
+    {"y", 0x1500},
+    {"z", 0x2C00},
+}};
+
+constexpr bool FormsAreUnique() {
+  for (std::size_t i = 0; i < kSequences.size(); ++i) {
+    if (kSequences[i].form.empty() || kSequences[i].code == 0) return false;
+    for (std::size_t j = i + 1; j < kSequences.size(); ++j) {
+      if (kSequences[i].form == kSequences[j].form) return false;
+    }
+  }
+  return true;
+}
+static_assert(FormsAreUnique(), "a form listed twice, or a form without a key");
+static_assert(kSequences[14].code == 0x3B00 && kSequences[19].code == 0x3B00 && kSequences[31].code == 0x3B00);
+static_assert(kSequences[36].form == "OM" && kSequences[54].form == "a" && kSequences[79].form == "z");
+
+std::optional<std::uint16_t> Lookup(std::string_view form) {
+  for (const KeySequence& sequence : kSequences) {
+    if (sequence.form == form) return sequence.code;
+  }
+  return std::nullopt;
+}
+
+bool IsLetter(unsigned char byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
+
+char Lower(unsigned char byte) { return static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte); }
+
+// CSI parameter bytes (digits, ';', ':' and the private markers < = > ?).
+bool IsParameterByte(unsigned char byte) { return byte >= 0x30 && byte <= 0x3F; }
+bool IsIntermediateByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x2F; }
+bool IsFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+// The one form of a complete CSI sequence: its first parameter and its final
+// byte, modifiers dropped. `body` is what follows ESC [. Empty when the
+// sequence is nothing a key sends (private markers, intermediates).
+std::string CsiForm(std::string_view body) {
+  const auto finalByte = static_cast<unsigned char>(body.back());
+  std::string_view parameters = body.substr(0, body.size() - 1);
+  for (const char ch : parameters) {
+    if (ch != ';' && (ch < '0' || ch > '9')) return {};
+  }
+  const std::string_view first = parameters.substr(0, parameters.find(';'));
+  // rxvt ends Shift, Ctrl and Ctrl-Shift forms with $, ^ and @ instead of ~.
+  if (finalByte == '~' || finalByte == '$' || finalByte == '^' || finalByte == '@') {
+    if (first.empty()) return {};
+    return "[" + std::string(first) + "~";
+  }
+  // ESC [ 1 ; 5 A: the key is the final byte; a first parameter other than
+  // 1 is no key's.
+  if (!first.empty() && first != "1") return {};
+  // rxvt's Shift-arrows: ESC [ a to ESC [ d.
+  if (finalByte >= 'a' && finalByte <= 'd') return {'[', static_cast<char>(finalByte - 'a' + 'A')};
+  return {'[', static_cast<char>(finalByte)};
+}
+
+// The one form of a complete SS3 sequence by its final byte: cursor and function
+// keys become their CSI form, rxvt's Ctrl-arrows (ESC O a) the plain arrow,
+// the keypad keeps its own.
+std::string Ss3Form(char finalByte) {
+  if (std::string_view("ABCDHFPQRS").find(finalByte) != std::string_view::npos) return {'[', finalByte};
+  if (finalByte >= 'a' && finalByte <= 'd') return {'[', static_cast<char>(finalByte - 'a' + 'A')};
+  return {'O', finalByte};
+}
+
+// Bytes a UTF-8 character that starts with `lead` has in all, 0 when no
+// valid character starts with it.
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether the continuation byte `byte` may stand at `index` (1 or more) of
+// the character begun by `lead`: no overlong forms, no surrogates, nothing
+// past U+10FFFF.
+bool ValidContinuation(unsigned char lead, std::size_t index, unsigned char byte) {
+  if (index != 1) return true;
+  switch (lead) {
+    case 0xE0: return byte >= 0xA0;
+    case 0xED: return byte <= 0x9F;
+    case 0xF0: return byte >= 0x90;
+    case 0xF4: return byte <= 0x8F;
+    default: return true;
+  }
+}
+
+char32_t DecodeUtf8(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  char32_t point = bytes.size() == 2 ? (lead & 0x1F) : bytes.size() == 3 ? (lead & 0x0F) : (lead & 0x07);
+  for (std::size_t i = 1; i < bytes.size(); ++i) point = point << 6 | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+  return point;
+}
+
+// The code page 437 byte (80h-FFh) showing a Unicode character, if any: the
+// glyph table read backwards. Bytes below 80h are typed as themselves.
+std::optional<std::uint8_t> Cp437ByteOf(char32_t point) {
+  static const std::array<char32_t, 128> kPoints = [] {
+    std::array<char32_t, 128> points{};
+    for (std::size_t i = 0; i < points.size(); ++i) points[i] = DecodeUtf8(Cp437Glyph(static_cast<std::uint8_t>(0x80 + i)));
+    return points;
+  }();
+  const auto found = std::find(kPoints.begin(), kPoints.end(), point);
+  if (found == kPoints.end()) return std::nullopt;
+  return static_cast<std::uint8_t>(0x80 + (found - kPoints.begin()));
+}
+
+}  // namespace
+
+std::span<const KeySequence> KnownKeySequences() { return kSequences; }
+
+void KeyDecoder::Feed(std::string_view bytes) {
+  for (const char byte : bytes) Take(static_cast<unsigned char>(byte));
+}
+
+void KeyDecoder::Take(unsigned char byte) {
+  if (pending_.empty()) {
+    if (byte == kEscByte || Utf8Length(byte) != 0) {
+      pending_.push_back(static_cast<char>(byte));
+    } else if (byte >= 0x80) {
+      LoneHighByte(byte);
+    } else if (byte != 0x00) {
+      // NUL (Ctrl-Space) has no BIOS key of its own and is dropped.
+      keys_.push_back(CharacterKey(byte));
+    }
+    return;
+  }
+  const auto first = static_cast<unsigned char>(pending_[0]);
+  if (first != kEscByte) {
+    TakeUtf8(byte);
+  } else if (pending_.size() == 1) {
+    TakeAfterEsc(byte);
+  } else if (pending_[1] == '[') {
+    TakeCsi(byte);
+  } else {
+    TakeSs3(byte);
+  }
+}
+
+void KeyDecoder::TakeAfterEsc(unsigned char byte) {
+  if (byte == '[' || byte == 'O') {
+    pending_.push_back(static_cast<char>(byte));
+    return;
+  }
+  if (byte == kEscByte) {
+    // The first Esc was a key of its own; the second may start a sequence.
+    keys_.push_back(key::kEsc);
+    return;
+  }
+  pending_.clear();
+  if (IsLetter(byte)) {
+    Finish(std::string(1, Lower(byte)));
+    return;
+  }
+  // Alt with anything else: the Esc key, then the byte as typed.
+  keys_.push_back(key::kEsc);
+  Take(byte);
+}
+
+void KeyDecoder::TakeCsi(unsigned char byte) {
+  // The Linux console's F1-F5: ESC [ [ and one letter.
+  if (pending_.size() >= 3 && pending_[2] == '[') {
+    if (byte >= 0x20 && byte <= 0x7E) {
+      const std::string form = "[[" + std::string(1, static_cast<char>(byte));
+      pending_.clear();
+      Finish(form);
+    } else {
+      Abandon(byte);
+    }
+    return;
+  }
+  if (pending_.size() == 2 && byte == '[') {
+    pending_.push_back('[');
+    return;
+  }
+  const bool rxvtShift = byte == '$' && pending_.size() > 2 &&
+                         std::all_of(pending_.begin() + 2, pending_.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  if (IsFinalByte(byte) || rxvtShift) {
+    const bool tooLong = pending_.size() >= kMaxSequenceBytes;
+    pending_.push_back(static_cast<char>(byte));
+    const std::string form = tooLong ? std::string() : CsiForm(std::string_view(pending_).substr(2));
+    pending_.clear();
+    Finish(form);
+    return;
+  }
+  if (IsParameterByte(byte) || IsIntermediateByte(byte)) {
+    // Past the longest known sequence only the end is awaited.
+    if (pending_.size() < kMaxSequenceBytes) pending_.push_back(static_cast<char>(byte));
+    return;
+  }
+  Abandon(byte);
+}
+
+void KeyDecoder::TakeSs3(unsigned char byte) {
+  // Old xterms put modifiers between ESC O and the key: ESC O 5 A.
+  if ((byte >= '0' && byte <= '9') || byte == ';') {
+    if (pending_.size() < kMaxSequenceBytes) pending_.push_back(static_cast<char>(byte));
+    return;
+  }
+  if (IsFinalByte(byte)) {
+    pending_.clear();
+    Finish(Ss3Form(static_cast<char>(byte)));
+    return;
+  }
+  if (pending_.size() == 2) {
+    // ESC O and no sequence after it: the user pressed Alt-O.
+    pending_.clear();
+    Finish("o");
+    Take(byte);
+    return;
+  }
+  Abandon(byte);
+}
+
+void KeyDecoder::TakeUtf8(unsigned char byte) {
+  const auto lead = static_cast<unsigned char>(pending_[0]);
+  if (byte < 0x80 || byte > 0xBF) {
+    // No continuation: a lead byte alone is a meta key, a character cut
+    // short is dropped; the byte starts afresh.
+    const bool lone = pending_.size() == 1;
+    pending_.clear();
+    if (lone) LoneHighByte(lead);
+    Take(byte);
+    return;
+  }
+  if (!ValidContinuation(lead, pending_.size(), byte)) {
+    // Malformed UTF-8 (overlong, a surrogate, past U+10FFFF): no character.
+    pending_.clear();
+    return;
+  }
+  pending_.push_back(static_cast<char>(byte));
+  if (pending_.size() < Utf8Length(lead)) return;
+  const char32_t point = DecodeUtf8(pending_);
+  pending_.clear();
+  if (const auto cp437 = Cp437ByteOf(point)) keys_.push_back(CharacterKey(*cp437));
+}
+
+void KeyDecoder::LoneHighByte(unsigned char byte) {
+  const auto letter = static_cast<unsigned char>(byte & 0x7F);
+  if (IsLetter(letter)) Finish(std::string(1, Lower(letter)));
+}
+
+void KeyDecoder::Abandon(unsigned char byte) {
+  // A byte that cannot stand inside the sequence: the broken sequence is
+  // dropped whole and the byte read as what it is.
+  pending_.clear();
+  Take(byte);
+}
+
+void KeyDecoder::Finish(std::string_view form) {
+  if (const auto code = Lookup(form)) keys_.push_back(*code);
+}
+
+void KeyDecoder::Timeout() {
+  if (pending_.empty()) return;
+  const auto first = static_cast<unsigned char>(pending_[0]);
+  const std::string pending = std::move(pending_);
+  pending_.clear();
+  if (first != kEscByte) {
+    if (pending.size() == 1) LoneHighByte(first);
+  } else if (pending == "\x1B") {
+    keys_.push_back(key::kEsc);
+  } else if (pending == "\x1BO") {
+    Finish("o");
+  }
+  // Any other unfinished sequence is dropped.
+}
+
+std::optional<std::uint16_t> KeyDecoder::Next() {
+  if (keys_.empty()) return std::nullopt;
+  const std::uint16_t code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+int EscDelayMs() {
+  constexpr int kDefaultMs = 50;
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return kDefaultMs;
+  int value = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return kDefaultMs;
+    value = value * 10 + (*p - '0');
+    if (value > 10000) return kDefaultMs;
+  }
+  return value >= 1 ? value : kDefaultMs;
+}
+
+}  // namespace platform

@@ -1,0 +1,280 @@
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/key_sequences.h"
+#include "platform/keyboard.h"
+#include "platform/test_dir.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint16_t kF1 = 0x3B00;
+constexpr std::uint16_t kF3 = 0x3D00;
+constexpr std::uint16_t kF4 = 0x3E00;
+constexpr std::uint16_t kF5 = 0x3F00;
+constexpr std::uint16_t kF6 = 0x4000;
+constexpr std::uint16_t kF10 = 0x4400;
+constexpr std::uint16_t kF11 = 0x8500;
+constexpr std::uint16_t kF12 = 0x8600;
+
+std::vector<std::uint16_t> Drain(KeyDecoder& decoder) {
+  std::vector<std::uint16_t> keys;
+  while (const auto code = decoder.Next()) keys.push_back(*code);
+  return keys;
+}
+
+// Feeds `bytes` at once or byte by byte, then lets the Esc delay pass.
+std::vector<std::uint16_t> Decode(std::string_view bytes, bool byteByByte) {
+  KeyDecoder decoder;
+  if (byteByByte) {
+    for (const char byte : bytes) decoder.Feed(std::string_view(&byte, 1));
+  } else {
+    decoder.Feed(bytes);
+  }
+  decoder.Timeout();
+  EXPECT_FALSE(decoder.Waiting());
+  return Drain(decoder);
+}
+
+std::string Printable(std::string_view bytes) {
+  std::string text;
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (value == 0x1B) {
+      text += "ESC ";
+    } else if (value < 0x20 || value >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<%02X>", value);
+      text += hex;
+    } else {
+      text += byte;
+    }
+  }
+  return text;
+}
+
+struct SequenceCase {
+  const char* bytes;
+  std::uint16_t code;
+};
+
+// What terminals send for each key, as they send it.
+constexpr SequenceCase kSequenceCases[] = {
+    // xterm, normal and application cursor mode, with modifiers
+    {"\x1B[A", key::kUp},
+    {"\x1B[B", key::kDown},
+    {"\x1B[C", key::kRight},
+    {"\x1B[D", key::kLeft},
+    {"\x1B[H", key::kHome},
+    {"\x1B[F", key::kEnd},
+    {"\x1BOA", key::kUp},
+    {"\x1BOB", key::kDown},
+    {"\x1BOC", key::kRight},
+    {"\x1BOD", key::kLeft},
+    {"\x1BOH", key::kHome},
+    {"\x1BOF", key::kEnd},
+    {"\x1B[1;5A", key::kUp},
+    {"\x1B[1;2B", key::kDown},
+    {"\x1B[1;3C", key::kRight},
+    {"\x1B[1;6D", key::kLeft},
+    {"\x1B[1;5H", key::kHome},
+    {"\x1B[1;2F", key::kEnd},
+    {"\x1BO5A", key::kUp},
+    {"\x1BOP", kF1},
+    {"\x1BOQ", key::kF2},
+    {"\x1BOR", kF3},
+    {"\x1BOS", kF4},
+    {"\x1B[1;2P", kF1},
+    {"\x1B[1;5Q", key::kF2},
+    {"\x1B[15~", kF5},
+    {"\x1B[17~", kF6},
+    {"\x1B[18~", 0x4100},
+    {"\x1B[19~", 0x4200},
+    {"\x1B[20~", 0x4300},
+    {"\x1B[21~", kF10},
+    {"\x1B[23~", kF11},
+    {"\x1B[24~", kF12},
+    {"\x1B[15;2~", kF5},
+    {"\x1B[3;5~", key::kDelete},
+    {"\x1B[5;3~", key::kPageUp},
+    {"\x1B[Z", 0x0F00},
+    // VT220 editing keypad (also screen and tmux: 1 Home, 4 End)
+    {"\x1B[1~", key::kHome},
+    {"\x1B[2~", key::kInsert},
+    {"\x1B[3~", key::kDelete},
+    {"\x1B[4~", key::kEnd},
+    {"\x1B[5~", key::kPageUp},
+    {"\x1B[6~", key::kPageDown},
+    // Linux console
+    {"\x1B[[A", kF1},
+    {"\x1B[[B", key::kF2},
+    {"\x1B[[C", kF3},
+    {"\x1B[[D", kF4},
+    {"\x1B[[E", kF5},
+    // rxvt: Home and End, Ctrl-arrows, Shift-arrows, Shift/Ctrl editing keys
+    {"\x1B[7~", key::kHome},
+    {"\x1B[8~", key::kEnd},
+    {"\x1BOa", key::kUp},
+    {"\x1BOb", key::kDown},
+    {"\x1BOc", key::kRight},
+    {"\x1BOd", key::kLeft},
+    {"\x1B[a", key::kUp},
+    {"\x1B[d", key::kLeft},
+    {"\x1B[2$", key::kInsert},
+    {"\x1B[3^", key::kDelete},
+    {"\x1B[7@", key::kHome},
+    {"\x1B[11^", kF1},
+    // PuTTY and rxvt function keys
+    {"\x1B[11~", kF1},
+    {"\x1B[12~", key::kF2},
+    {"\x1B[13~", kF3},
+    {"\x1B[14~", kF4},
+    // keypad in application mode
+    {"\x1BOM", key::kEnter},
+    {"\x1BOk", 0x4E2B},
+    {"\x1BOp", 0x5230},
+    {"\x1BOy", 0x4939},
+    // Alt with a letter: ESC and the letter in either case, or a meta byte
+    {"\x1Bs", key::kAltS},
+    {"\x1BS", key::kAltS},
+    {"\x1Bt", key::kAltT},
+    {"\x1B" "a", 0x1E00},
+    {"\x1Bz", 0x2C00},
+    {"\x1BO", 0x1800},  // ESC O with nothing after it: Alt-O
+    {"\xF3", key::kAltS},
+    {"\xD4", key::kAltT},
+    {"\xC1", 0x1E00},
+    // plain keys
+    {"\x1B", key::kEsc},
+    {"\r", key::kEnter},
+    {"\t", key::kTab},
+    {"\x7F", key::kBackspace},
+    {"\x08", key::kBackspace},
+    {"a", 0x1E61},
+    {"S", 0x1F53},
+    {" ", 0x3920},
+    {"\x03", 0x2E03},  // Ctrl-C read as a key when signals are off
+    // UTF-8 characters typed: their code page 437 character
+    {"\xC3\xA9", 0x0082},      // é
+    {"\xC3\x87", 0x0080},      // Ç
+    {"\xE2\x96\x91", 0x00B0},  // ░
+    {"\xC2\xA0", 0x00FF},      // no-break space
+    {"\xCE\xB1", 0x00E0},      // α
+};
+
+TEST(KeyDecoderTest, EverySequenceIsItsKeyWholeOrByteByByte) {
+  for (const bool byteByByte : {false, true}) {
+    for (const SequenceCase& c : kSequenceCases) {
+      const std::vector<std::uint16_t> keys = Decode(c.bytes, byteByByte);
+      EXPECT_EQ(keys, std::vector<std::uint16_t>{c.code})
+          << Printable(c.bytes) << (byteByByte ? " byte by byte" : " in one piece");
+    }
+  }
+}
+
+TEST(KeyDecoderTest, KeysInARowComeOutInOrder) {
+  std::string all;
+  std::vector<std::uint16_t> expected;
+  for (const SequenceCase& c : kSequenceCases) {
+    const std::string_view bytes = c.bytes;
+    // A lone Esc, ESC O and a lone UTF-8 lead byte are only themselves when
+    // nothing follows them.
+    if (bytes == "\x1B" || bytes == "\x1BO" || bytes == "\xC1" || bytes == "\xD4" || bytes == "\xF3") continue;
+    all += bytes;
+    expected.push_back(c.code);
+  }
+  for (const bool byteByByte : {false, true}) EXPECT_EQ(Decode(all, byteByByte), expected) << byteByByte;
+}
+
+struct StreamCase {
+  const char* what;
+  std::vector<std::string> pieces;  // fed one by one; a Timeout() between pieces where "" stands
+  std::vector<std::uint16_t> keys;
+};
+
+TEST(KeyDecoderTest, EscTimeoutsUnknownSequencesAndHighBytes) {
+  const StreamCase cases[] = {
+      {"lone Esc after the delay, then a letter", {"\x1B", "", "x"}, {key::kEsc, 0x2D78}},
+      {"ESC and a letter within the delay", {"\x1B", "x"}, {0x2D00}},
+      {"two Escs", {"\x1B\x1B", ""}, {key::kEsc, key::kEsc}},
+      {"Esc, then a sequence", {"\x1B\x1B[A"}, {key::kEsc, key::kUp}},
+      {"ESC and a non-letter: Esc, then the character", {"\x1B" "1"}, {key::kEsc, 0x0231}},
+      {"ESC and Enter", {"\x1B\r"}, {key::kEsc, key::kEnter}},
+      {"unknown CSI swallowed whole", {"\x1B[99;123Xq"}, {0x1071}},
+      {"private CSI swallowed whole", {"\x1B[?1049hq"}, {0x1071}},
+      {"unknown CSI with a tilde", {"\x1B[200~q"}, {0x1071}},
+      {"unknown SS3 swallowed", {"\x1BOzq"}, {0x1071}},
+      {"unknown Linux console key swallowed", {"\x1B[[Zq"}, {0x1071}},
+      {"a CSI cut off by a new ESC", {"\x1B[1;\x1B[B"}, {key::kDown}},
+      {"a CSI cut off by a control byte", {"\x1B[1\r"}, {key::kEnter}},
+      {"an unfinished CSI at the timeout", {"\x1B[1;5", "", "q"}, {0x1071}},
+      {"a very long CSI still ends at its final byte",
+       {"\x1B[" + std::string(500, '1') + "~q"},
+       {0x1071}},
+      {"a sequence split over pieces", {"\x1B[", "1;5", "D"}, {key::kLeft}},
+      {"UTF-8 split over pieces", {"\xC3", "\xA9"}, {0x0082}},
+      {"a lead byte alone after the delay is meta", {"\xC3", ""}, {0x2E00}},
+      {"a lead byte before a non-continuation is meta", {"\xF3" "a"}, {key::kAltS, 0x1E61}},
+      {"a broken three-byte character is dropped", {"\xE2\x96" "a"}, {0x1E61}},
+      {"overlong and surrogate forms are no characters", {"\xE0\x80\xAF\xED\xA0\x80"}, {}},
+      {"a character code page 437 lacks is dropped", {"\xE2\x82\xAC" "b"}, {0x3062}},
+      {"continuation bytes alone are dropped", {"\x80\xBF" "c"}, {0x2E63}},
+      {"meta of a non-letter is dropped", {"\xB1" "d"}, {0x2064}},
+      {"NUL is dropped", {std::string("\0e", 2)}, {0x1265}},
+  };
+  for (const StreamCase& c : cases) {
+    KeyDecoder decoder;
+    for (const std::string& piece : c.pieces) {
+      if (piece.empty()) {
+        decoder.Timeout();
+      } else {
+        decoder.Feed(piece);
+      }
+    }
+    decoder.Timeout();
+    EXPECT_FALSE(decoder.Waiting()) << c.what;
+    EXPECT_EQ(Drain(decoder), c.keys) << c.what;
+  }
+}
+
+TEST(KeyDecoderTest, AnEscWaitsForTheRestOfItsSequence) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1B");
+  EXPECT_TRUE(decoder.Waiting());
+  EXPECT_EQ(decoder.Next(), std::nullopt);
+  decoder.Feed("[");
+  EXPECT_TRUE(decoder.Waiting());
+  decoder.Feed("A");
+  EXPECT_FALSE(decoder.Waiting());
+  EXPECT_EQ(decoder.Next(), key::kUp);
+  EXPECT_EQ(decoder.Next(), std::nullopt);
+}
+
+TEST(KeyDecoderTest, EveryKnownFormIsDecodedFromItsEscapeSequence) {
+  for (const KeySequence& sequence : KnownKeySequences()) {
+    const std::string bytes = "\x1B" + std::string(sequence.form);
+    EXPECT_EQ(Decode(bytes, false), std::vector<std::uint16_t>{sequence.code}) << Printable(bytes);
+  }
+}
+
+TEST(EscDelayTest, EscDelayComesFromTheEnvironmentWhenValid) {
+  struct Case {
+    const char* value;
+    int delayMs;
+  };
+  constexpr Case kCases[] = {
+      {nullptr, 50}, {"", 50}, {"25", 25}, {"1", 1}, {"10000", 10000}, {"0", 50},
+      {"10001", 50}, {"-5", 50}, {"12ms", 50}, {"99999999999999999999", 50},
+  };
+  for (const Case& c : kCases) {
+    testing::ScopedEnv delay("ESCDELAY", c.value);
+    EXPECT_EQ(EscDelayMs(), c.delayMs) << (c.value != nullptr ? c.value : "unset");
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,57 @@
+// libFuzzer target for the key decoder. Not part of the CMake build; build
+// and run by hand:
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. tests/fuzz/key_decoder_fuzz.cpp \
+//     platform/key_decoder.cpp platform/key_codes.cpp platform/cp437.cpp -o /tmp/key_decoder_fuzz
+//   /tmp/key_decoder_fuzz tests/fuzz/corpus/key_decoder -max_total_time=60
+// The first byte of the input drives how the rest is cut into reads (and
+// where the Esc delay passes between them), as a terminal's bytes arrive.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/key_sequences.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+// Every code the decoder may give: a character key or a known sequence's key.
+bool IsKeyTheDecoderGives(std::uint16_t code) {
+  for (int byte = 0; byte < 256; ++byte) {
+    if (platform::CharacterKey(static_cast<std::uint8_t>(byte)) == code) return true;
+  }
+  for (const platform::KeySequence& sequence : platform::KnownKeySequences()) {
+    if (sequence.code == code) return true;
+  }
+  return false;
+}
+
+void CheckKeys(platform::KeyDecoder& decoder) {
+  while (const auto code = decoder.Next()) {
+    if (!IsKeyTheDecoderGives(*code)) std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  unsigned cuts = data[0];
+  std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+  platform::KeyDecoder decoder;
+  while (!input.empty()) {
+    // Pieces of 1 to 8 bytes; now and then the Esc delay passes after one.
+    const std::size_t length = std::min<std::size_t>(input.size(), 1 + (cuts & 7));
+    decoder.Feed(input.substr(0, length));
+    input.remove_prefix(length);
+    if ((cuts & 8) != 0) decoder.Timeout();
+    cuts = (cuts >> 4) | (static_cast<unsigned>(length * 37u + cuts * 5u) << 4 & 0xF0u);
+    CheckKeys(decoder);
+  }
+  decoder.Timeout();
+  // After the delay every byte is used: nothing waits for more.
+  if (decoder.Waiting()) std::abort();
+  CheckKeys(decoder);
+  return 0;
+}
