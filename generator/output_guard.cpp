@@ -108,11 +108,12 @@ void RefuseOutputsOverInputs(GeneratorRun& run, std::string_view filesRa) {
   CheckNamedInput(run, outputs, "the header file", common::CustomHeaderPathFor(run.configPath));
   CheckNamedInput(run, outputs, "the top file", config.topFilePath);
 
-  // The records the walk will read, with its rules for skipping and for the
-  // places of the lists; wherever a list is found, all of them are checked.
+  // The records the walk reads, with its rules for the places of the lists;
+  // wherever a list may be found, all of them are checked. An excluded area
+  // is not rewritten, but its list is still the BBS's and must not be lost.
   for (int number = 1; number <= common::kMaxAreas; ++number) {
     const common::AreaRecord record = common::ReadAreaRecord(filesRa, number);
-    if (record.name.empty() || common::IsExcluded(config.excludedAreas, number)) continue;
+    if (record.name.empty()) continue;
     CheckAreaPlace(run, outputs, common::AreaListPlace(common::AreaDirectory(record, config.raDirectory)), number);
     if (!config.altFileListPath.empty()) {
       CheckAreaPlace(run, outputs, common::AltListPlace(config.altFileListPath, number), number);

@@ -142,6 +142,12 @@ TEST(MavikLineSafetyTest, AnOutputThatNamesAnInputIsRefusedBeforeAnythingIsWritt
          i.cfg.asciiBulletinPath = "C:\\ALT\\FILES.2";
        },
        lines("ASCII bulletin 'C:\\ALT\\FILES.2'", "the file list of file area 2 'C:\\ALT\\files.2'")},
+      {"an excluded area's list",
+       [](Installation& i) {
+         i.cfg.excludedAreas = "2";
+         i.cfg.masterFilelistPath = "C:\\TOOLS\\FILES.BBS";
+       },
+       lines("Masterfile list 'C:\\TOOLS\\FILES.BBS'", "the file list of file area 2 'C:\\TOOLS\\files.bbs'")},
       {"an area's backup", [](Installation& i) { i.cfg.masterFilelistPath = "C:\\TOOLS\\FILES.BAK"; },
        lines("Masterfile list 'C:\\TOOLS\\FILES.BAK'", "the backup list of file area 2 'C:\\TOOLS\\files.bak'")},
       {"an area's temporary list", [](Installation& i) { i.cfg.masterFilelistPath = "\\TOOLS\\FILES.$$$"; },
