@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,14 +47,22 @@ inline void Expect(bool holds, const char* what, std::string_view detail = {}) {
 /// flush of a rewritten list is cheap, or /tmp); the process works inside it,
 /// so a log written to the current directory lands there.
 inline const std::string& ScratchDir() {
-  static const std::string dir = [] {
+  // Never destroyed, so the exit handler below can still read it.
+  static const std::string* const dir = [] {
     const char* base = std::getenv("TMPDIR");
     std::string root = base != nullptr && *base != '\0' ? base : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string pattern = root + "/mavik-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) Fail("no scratch directory", pattern);
-    return pattern;
+    return new std::string(pattern);
   }();
-  return dir;
+  // Gone when the process ends normally; left for a look after a failure.
+  static const bool removedAtExit = std::atexit([] {
+    nftw(
+        dir->c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+  }) == 0;
+  static_cast<void>(removedAtExit);
+  return *dir;
 }
 
 /// Screens of the programs under test go nowhere.
