@@ -6,9 +6,11 @@
 #   make install   installs the release build under PREFIX (default /usr/local),
 #                  staged under DESTDIR when given
 #   make package   the Debian package mavikline_<version>_<arch>.deb in build/release
+#   make fuzz   builds the fuzz targets with clang and libFuzzer and runs each
+#               for FUZZ_SECONDS (default 60)
 #   make deps   installs the Debian packages that are missing (run by the others)
 
-.PHONY: all deps test build demo bench install package clean
+.PHONY: all deps test build demo bench install package fuzz clean
 
 # Ninja when installed; a build directory keeps the generator it was made with.
 NINJA := $(shell command -v ninja 2>/dev/null)
@@ -27,6 +29,9 @@ export UBSAN_OPTIONS := print_stacktrace=1
 ASAN_DIR ?= build/asan
 RELEASE_DIR ?= build/release
 PREFIX ?= /usr/local
+FUZZ_DIR ?= build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
 
 all: build
 
@@ -54,6 +59,11 @@ install: build
 
 package: build
 	cmake --build $(RELEASE_DIR) --target package
+fuzz:
+	bash tools/install-deps.sh fuzz
+	cmake -S . -B $(FUZZ_DIR) $(call generator,$(FUZZ_DIR)) $(launcher) -DCMAKE_CXX_COMPILER=clang++ -DMAVIK_FUZZ=ON -DMAVIK_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j2 --target $(FUZZ_TARGETS)
+	bash tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(ASAN_DIR) $(RELEASE_DIR)
+	rm -rf $(ASAN_DIR) $(RELEASE_DIR) $(FUZZ_DIR)

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/format.h"
+#include "common/text_line.h"
 #include "platform/dos_files.h"
 #include "platform/run_lock.h"
 
@@ -70,6 +71,19 @@ std::string FilesRaPath(std::string_view raDirectory) {
                                   : std::string(raDirectory) + "\\files.ra";
 }
 
+std::string AreaDirectory(const AreaRecord& record, std::string_view raDirectory) {
+  return ApplyDriveFixup(StripTrailingBackslash(record.directory), raDirectory);
+}
+
+ListPlace AreaListPlace(std::string_view areaPath) {
+  return {JoinDosPath(areaPath, "files.bbs"), JoinDosPath(areaPath, "files.bak")};
+}
+
+ListPlace AltListPlace(std::string_view altFileListPath, int areaNumber) {
+  return {JoinDosPath(altFileListPath, Format("files.%d", areaNumber)),
+          JoinDosPath(altFileListPath, Format("files%d.bak", areaNumber))};
+}
+
 void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter) {
   raDirectory = StripTrailingBackslash(raDirectory);
   if (raDirectory.empty() || !platform::DirectoryExists(raDirectory)) {
@@ -99,33 +113,28 @@ void WalkAreas(std::string_view filesRa, const AreaWalkSettings& settings, Probl
   for (int number = 1; number <= kMaxAreas; ++number) {
     area.areaNumber = number;
     AreaRecord record = ReadAreaRecord(filesRa, number);
-    area.areaName = record.name;
+    // The name goes into headers, lists and bulletins: one line of text there.
+    area.areaName = AsOneTextLine(std::move(record.name));
     area.accessLevel = record.accessLevel;
     area.listPath.clear();
     area.backupPath.clear();
-    if (record.name.empty()) continue;
-    std::string directory = StripTrailingBackslash(std::move(record.directory));
+    if (area.areaName.empty()) continue;
     if (IsExcluded(settings.excludedAreas, number)) continue;
-    area.areaPath = ApplyDriveFixup(std::move(directory), settings.raDirectory);
+    area.areaPath = AreaDirectory(record, settings.raDirectory);
 
     if (area.areaPath.empty() || !platform::DirectoryExists(area.areaPath)) {
       reporter.Warning({Format("WARNING!! -> Directory not found for file area %d.", number)});
       continue;
     }
 
-    area.listPath.clear();
+    ListPlace place;
     if (!settings.altFileListPath.empty()) {
-      const std::string candidate =
-          JoinDosPath(settings.altFileListPath, Format("files.%d", number));
-      if (platform::FileExists(candidate)) {
-        area.listPath = candidate;
-        area.backupPath = JoinDosPath(settings.altFileListPath, Format("files%d.bak", number));
-      }
+      place = AltListPlace(settings.altFileListPath, number);
+      if (!platform::FileExists(place.listPath)) place = {};
     }
-    if (area.listPath.empty()) {
-      area.listPath = JoinDosPath(area.areaPath, "files.bbs");
-      area.backupPath = JoinDosPath(area.areaPath, "files.bak");
-    }
+    if (place.listPath.empty()) place = AreaListPlace(area.areaPath);
+    area.listPath = std::move(place.listPath);
+    area.backupPath = std::move(place.backupPath);
 
     const auto listHost = platform::ResolvePath(area.listPath);
     if (!listHost || !platform::FileExists(area.listPath)) {

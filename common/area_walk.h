@@ -37,6 +37,20 @@ std::string ApplyDriveFixup(std::string areaDirectory, std::string_view raDirect
 /// FILES.RA's path in the RA directory (trailing backslash already removed).
 std::string FilesRaPath(std::string_view raDirectory);
 
+/// An area's directory as the walk uses it: trailing backslash removed and
+/// `\FILES` put on the RA directory's drive.
+std::string AreaDirectory(const AreaRecord& record, std::string_view raDirectory);
+
+/// Where one area's list and its backup are, as DOS paths.
+struct ListPlace {
+  std::string listPath;
+  std::string backupPath;
+};
+/// FILES.BBS and FILES.BAK in the area's directory.
+ListPlace AreaListPlace(std::string_view areaPath);
+/// FILES.n and FILESn.BAK in the alternate file list directory.
+ListPlace AltListPlace(std::string_view altFileListPath, int areaNumber);
+
 /// Removes a trailing backslash from the RA directory (unless it is a drive
 /// root), checks that it and its FILES.RA exist and that no other run works
 /// on its areas (this run then holds them until it ends); an error ends the run.

@@ -4,6 +4,7 @@
 
 #include "common/area_walk.h"
 #include "common/format.h"
+#include "common/text_line.h"
 #include "platform/dos_clock.h"
 #include "platform/dos_text.h"
 
@@ -177,14 +178,14 @@ Config ReadConfig(std::string_view configPath, ProblemReporter& reporter, bool* 
       reporter.Error({"ERROR!!   -> The sysop name has too many characters.",
                       "             Like in RACONFIG.EXE, the maximum length is 35 characters."});
     }
-    config.sysopName = *line(2);
+    config.sysopName = AsOneTextLine(*line(2));
   }
   if (line(3)) {
     if (line(3)->size() > kMaxBbsName) {
       reporter.Error({"ERROR!!   -> The BBS name has too many characters.",
                       "             Like in RACONFIG.EXE, the maximum length is 30 characters."});
     }
-    config.bbsName = *line(3);
+    config.bbsName = AsOneTextLine(*line(3));
   }
   if (line(4)) config.raDirectory = *line(4);
   if (line(5)) {
@@ -200,7 +201,7 @@ Config ReadConfig(std::string_view configPath, ProblemReporter& reporter, bool* 
     if (line(6)->size() > kMaxMissingFilesString) {
       reporter.Error({"ERROR!!   -> The maximum Missing Files String length is 10 characters."});
     }
-    config.missingFilesString = *line(6);
+    config.missingFilesString = AsOneTextLine(*line(6));
   }
   if (line(7)) config.excludedAreas = ParseExcludedAreas(*line(7));
   if (line(8)) config.keepBackupFiles = *line(8) == "1";

@@ -182,6 +182,20 @@ TEST_F(ConfigFileTest, ReadsEverySetting) {
   EXPECT_TRUE(config.customHeaderPath.empty());
 }
 
+// The sysop name, the BBS name and the missing files text go into headers and
+// the master file list: a NUL (all a DOS text line can still carry of the
+// bytes that end a line) becomes a blank there; every other byte stays.
+TEST_F(ConfigFileTest, TextsForTheOutputsAreOneLineEach) {
+  WriteLines({{2, std::string("Sam\0Sysop \xB0\x01", 12)}, {3, std::string("\0BBS\0", 5)},
+              {6, std::string("GONE\0\xFE", 6)}});
+  RecordingReporter reporter;
+  const Config config = ReadConfig(path_, reporter);
+  EXPECT_TRUE(reporter.lines.empty());
+  EXPECT_EQ(config.sysopName, "Sam Sysop \xB0\x01");
+  EXPECT_EQ(config.bbsName, " BBS ");
+  EXPECT_EQ(config.missingFilesString, "GONE \xFE");
+}
+
 TEST_F(ConfigFileTest, LineRulesAndTheirMessages) {
   struct Case {
     std::map<int, std::string> lines;

@@ -4,19 +4,15 @@
 
 namespace common {
 
-namespace {
-
-// files.bak gives files.$$$, files7.bak gives files7.$$$: one temporary name
-// per list, even where several FILES.n lists share a directory.
-std::string TemporaryPathFor(std::string_view backupPath) {
+// One temporary name per list, even where several FILES.n lists share a
+// directory.
+std::string TemporaryListPath(std::string_view backupPath) {
   std::string path(backupPath);
   const std::size_t dot = path.rfind('.');
   const std::size_t slash = path.find_last_of("\\/");
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.resize(dot);
   return path + ".$$$";
 }
-
-}  // namespace
 
 ListRewrite::~ListRewrite() { Abandon(); }
 
@@ -25,7 +21,7 @@ ListRewrite::Status ListRewrite::Begin(std::string_view listPath, std::string_vi
   errorText_.clear();
   const auto list = platform::ResolvePath(listPath);
   const auto backup = platform::ResolvePath(backupPath);
-  const auto temp = platform::ResolvePath(TemporaryPathFor(backupPath));
+  const auto temp = platform::ResolvePath(TemporaryListPath(backupPath));
   if (!list || !backup || !temp) {
     errorText_ = "drive not mapped";
     return Status::kCannotRead;

@@ -11,6 +11,10 @@
 
 namespace common {
 
+/// The new list's name while it is written: the backup's name with the
+/// extension $$$ (files.bak gives files.$$$, files7.bak gives files7.$$$).
+std::string TemporaryListPath(std::string_view backupPath);
+
 class ListRewrite {
  public:
   /// Which step failed, in the order a rewrite takes them.

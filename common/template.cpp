@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "common/text_line.h"
+
 namespace common {
 
 namespace {
@@ -107,6 +109,8 @@ std::string EvaluateTemplateLine(std::string_view templateLine, const TemplateCo
 
   if (!out.empty() && out.back() == '\n') out.pop_back();
   CutOrPad(out, kHeaderLineWidth);
+  // The template's own text and every value stay on this one header line.
+  MakeOneTextLine(out);
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "common/screen_ops.h"
 #include "generator/custom_header.h"
 #include "generator/help_text.h"
+#include "generator/output_guard.h"
 #include "generator/outputs.h"
 #include "generator/process_area.h"
 #include "generator/run_log.h"
@@ -68,20 +69,23 @@ void WriteTotalLine(GeneratorRun& run) {
   common::LineBreak(screen);
 }
 
-void WalkAllAreas(GeneratorRun& run) {
-  const std::string filesRaPath = common::FilesRaPath(run.config.raDirectory);
-  const auto host = platform::ResolvePath(filesRaPath);
-  const auto filesRa = host ? platform::ReadBinaryFile(*host) : std::nullopt;
+std::string ReadFilesRa(GeneratorRun& run) {
+  const auto host = platform::ResolvePath(common::FilesRaPath(run.config.raDirectory));
+  auto filesRa = host ? platform::ReadBinaryFile(*host) : std::nullopt;
   if (!filesRa) {
     Fail(run, {common::Format("ERROR!!   -> FILES.RA in '%s' could not be read.", run.config.raDirectory.c_str())});
   }
+  return std::move(*filesRa);
+}
+
+void WalkAllAreas(GeneratorRun& run, std::string_view filesRa) {
   common::AreaWalkSettings settings;
   settings.raDirectory = run.config.raDirectory;
   settings.altFileListPath = run.config.altFileListPath;
   settings.excludedAreas = run.config.excludedAreas;
   settings.keepBackupFiles = run.config.keepBackupFiles;
   GeneratorReporter reporter(run);
-  common::WalkAreas(*filesRa, settings, reporter, run.area, [&run] { ProcessArea(run); });
+  common::WalkAreas(filesRa, settings, reporter, run.area, [&run] { ProcessArea(run); });
 }
 
 void Run(GeneratorRun& run) {
@@ -106,9 +110,13 @@ void Run(GeneratorRun& run) {
   common::CheckRaDirectory(run.config.raDirectory, reporter);
   if (run.config.headerStyle == 3) LoadCustomHeader(run);
 
+  // Read once: the check of the outputs and the walk see the same records.
+  const std::string filesRa = ReadFilesRa(run);
+  RefuseOutputsOverInputs(run, filesRa);
+
   OpenOutputs(run);
   WriteTableHeading(run);
-  WalkAllAreas(run);
+  WalkAllAreas(run, filesRa);
 
   WriteTotalLine(run);
   CloseOutputs(run);

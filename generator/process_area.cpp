@@ -6,6 +6,7 @@
 #include "common/header_block.h"
 #include "common/screen_ops.h"
 #include "common/template.h"
+#include "common/text_line.h"
 #include "generator/bulletins.h"
 #include "generator/custom_header.h"
 #include "generator/master_entry.h"
@@ -42,13 +43,17 @@ bool HasPathSeparator(std::string_view name) {
              std::string(common::kContinuation) + (oldList.failed() ? oldList.errorText() : run.rewrite.errorText())});
 }
 
-// Every line 78 characters, the last with the end mark: exactly the room
-// ReservedRoom left.
+// Every line 78 characters, the last with the end mark, and none holding a
+// byte that ends a text line (LF would be written as two bytes, Ctrl-Z would
+// end the list for its next reader): exactly the room ReservedRoom left.
 bool FillsReservedRoom(const std::vector<std::string>& header, int lineCount) {
   if (static_cast<int>(header.size()) != lineCount) return false;
   for (std::size_t i = 0; i < header.size(); ++i) {
     const std::size_t expected = common::kHeaderLineWidth + (i + 1 == header.size() ? 1 : 0);
     if (header[i].size() != expected) return false;
+    for (const char c : header[i]) {
+      if (common::BreaksTextLine(c)) return false;
+    }
   }
   return true;
 }

@@ -62,6 +62,26 @@ std::optional<std::uint64_t> FreeSpaceBytes(const HostPath& path);
 /// Size of a file from its directory entry.
 std::optional<std::uint64_t> FileSizeBytes(const HostPath& path);
 
+/// What a path is on disk, to tell whether two paths name one file: the
+/// directory it is in with symbolic links resolved and its name in lower
+/// case, and for an existing file its device and inode (hard links too).
+struct FileIdentity {
+  std::string directory;  ///< canonical host directory
+  std::string lowerName;  ///< last component, ASCII lower case
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t links = 0;  ///< names the existing file has
+};
+
+/// The identity of a host path; nothing when its directory does not exist
+/// (nothing can be written there under that path).
+std::optional<FileIdentity> IdentifyFile(const HostPath& path);
+
+/// True when both name the same file: one inode, or (DOS ignores case) one
+/// directory and one name in any case.
+bool SameFile(const FileIdentity& a, const FileIdentity& b);
+
 /// Drops every cached directory listing.
 void ForgetDirectoryCache();
 

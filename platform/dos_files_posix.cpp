@@ -1,6 +1,8 @@
 #include "platform/dos_files.h"
 
 #include <array>
+#include <cctype>
+#include <cstdlib>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -213,6 +215,60 @@ std::optional<std::uint64_t> FileSizeBytes(const HostPath& path) {
   const std::optional<EntryInfo> info = LookUpEntry(path.native);
   if (!info || info->isDirectory) return std::nullopt;
   return info->sizeBytes;
+}
+
+namespace {
+
+std::optional<std::string> CanonicalPath(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return std::nullopt;
+  std::string canonical(resolved);
+  std::free(resolved);
+  return canonical;
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentifyFile(const HostPath& path) {
+  BreakCheck();
+  FileIdentity identity;
+  struct stat st {};
+  // An existing file is named by its real place, so a symbolic link to a
+  // list is that list; a new file by its directory's real place.
+  std::optional<std::string> real;
+  if (stat(path.native.c_str(), &st) == 0) {
+    identity.exists = true;
+    identity.device = st.st_dev;
+    identity.inode = st.st_ino;
+    identity.links = st.st_nlink;
+    real = CanonicalPath(path.native);
+  }
+  std::string name;
+  if (real) {
+    const std::size_t slash = real->rfind('/');
+    identity.directory = slash == 0 ? "/" : real->substr(0, slash);
+    name = real->substr(slash + 1);
+  } else {
+    const std::size_t slash = path.native.rfind('/');
+    const std::string directory =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : path.native.substr(0, slash);
+    name = slash == std::string::npos ? path.native : path.native.substr(slash + 1);
+    const auto canonical = CanonicalPath(directory);
+    if (!canonical) return std::nullopt;
+    identity.directory = *canonical;
+  }
+  identity.lowerName = LowerAscii(std::move(name));
+  return identity;
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  if (a.exists && b.exists && a.device == b.device && a.inode == b.inode) return true;
+  return a.directory == b.directory && a.lowerName == b.lowerName;
 }
 
 void ForgetDirectoryCache() { TheDirectoryCache().Clear(); }

@@ -351,6 +351,44 @@ namespace {
 
 // File dates across the year and across changes of daylight saving time, in
 // zones with whole-hour, half-hour and no changes, against the C library.
+// Two paths are one file when they resolve to one inode (a second name, a
+// symbolic link, another spelling of the case) or, for a file not yet there,
+// to one directory and one name in any case.
+TEST_F(DosFilesTest, SameFileWhateverTheSpellingOrTheLink) {
+  MakeDirectory(dir / "c/area");
+  MakeDirectory(dir / "c/other");
+  WriteBytes(dir / "c/area/FILES.BBS", "list");
+  WriteBytes(dir / "c/area/files.txt", "other");
+  ASSERT_EQ(link((dir / "c/area/FILES.BBS").c_str(), (dir / "c/other/second.txt").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "c/area/FILES.BBS").c_str(), (dir / "c/other/symbolic.txt").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "c/area").c_str(), (dir / "c/linked").c_str()), 0);
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"C:\\AREA\\FILES.BBS", "c:\\area\\files.bbs", true},
+      {"C:\\AREA\\FILES.BBS", "C:\\OTHER\\SECOND.TXT", true},
+      {"C:\\AREA\\FILES.BBS", "C:\\OTHER\\symbolic.txt", true},
+      {"C:\\AREA\\FILES.BBS", "C:\\LINKED\\Files.Bbs", true},
+      {"C:\\AREA\\NEW.TXT", "c:\\linked\\new.txt", true},
+      {"C:\\AREA\\NEW.TXT", "C:\\OTHER\\NEW.TXT", false},
+      {"C:\\AREA\\FILES.BBS", "C:\\AREA\\FILES.TXT", false},
+      {"C:\\AREA\\FILES.BBS", "C:\\AREA\\FILES.BAK", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " and " + c.b);
+    const auto a = IdentifyFile(*ResolvePath(c.a));
+    const auto b = IdentifyFile(*ResolvePath(c.b));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(SameFile(*a, *b), c.same);
+    EXPECT_EQ(SameFile(*b, *a), c.same);
+  }
+  EXPECT_EQ(IdentifyFile(*ResolvePath("C:\\AREA\\FILES.BBS"))->links, 2u);
+  EXPECT_FALSE(IdentifyFile(*ResolvePath("C:\\NOWHERE\\FILES.BBS")));
+}
+
 TEST(FileDateTest, LocalDatesAgreeWithTheCLibrary) {
   const TempDir scratch;
   const std::string& directory = scratch.path();

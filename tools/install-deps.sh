@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Mavikline need, when
 # they are missing. As root it runs apt-get; otherwise it says what to run.
+# With the argument "fuzz": what the fuzz build needs (clang and libFuzzer).
 set -euo pipefail
 
 # libfaketime pins the clock of end-to-end runs; tmux runs the programs in a
 # real terminal for the tests; groff-base checks the man pages; dpkg-dev gives
 # dpkg-shlibdeps, which works out the Debian package's Depends.
 packages=(cmake g++ make ninja-build libgtest-dev googletest faketime libfaketime tmux groff-base dpkg-dev)
+if [[ "${1:-}" == fuzz ]]; then
+  packages=(cmake make ninja-build clang libclang-rt-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

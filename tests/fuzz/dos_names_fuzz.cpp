@@ -1,6 +1,5 @@
-// libFuzzer target for the short names of the header list. Build and run by hand:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. tests/fuzz/dos_names_fuzz.cpp viewer/dos_names.cpp -o /tmp/dos_names_fuzz
-//   /tmp/dos_names_fuzz -max_total_time=60 tests/fuzz/corpus/dos_names
+// libFuzzer target for the short names of the header list (make fuzz; make
+// test replays tests/fuzz/corpus/dos_names).
 // The input is a list of file names separated by NULs. Every list must give
 // names that are told apart, fit 8 + 3 columns and hold only printable,
 // upper-case characters.

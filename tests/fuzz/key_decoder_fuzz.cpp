@@ -1,8 +1,5 @@
-// libFuzzer target for the key decoder. Not part of the CMake build; build
-// and run by hand:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. tests/fuzz/key_decoder_fuzz.cpp \
-//     platform/key_decoder.cpp platform/key_codes.cpp platform/cp437.cpp -o /tmp/key_decoder_fuzz
-//   /tmp/key_decoder_fuzz tests/fuzz/corpus/key_decoder -max_total_time=60
+// libFuzzer target for the key decoder: `make fuzz` runs it, `make test`
+// replays its corpus (tests/fuzz/corpus/key_decoder).
 // The first byte of the input drives how the rest is cut into reads (and
 // where the Esc delay passes between them), as a terminal's bytes arrive.
 #include <algorithm>

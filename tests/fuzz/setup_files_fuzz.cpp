@@ -1,11 +1,7 @@
 // libFuzzer target for what mavikcfg reads from files it does not own: the
 // CONFIG.RA bytes, FILES.RA area names, a 2.0 configuration to upgrade, and
-// the exclusion list text with its summary. Not part of the CMake build;
-// build and run by hand:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. tests/fuzz/setup_files_fuzz.cpp \
-//     setup/config_ra.cpp setup/config_file.cpp setup/excluded_areas.cpp setup/dos_names.cpp \
-//     $(ls common/*.cpp platform/*.cpp | grep -v _test.cpp) -o /tmp/setup_files_fuzz
-//   /tmp/setup_files_fuzz tests/fuzz/corpus/setup_files -max_total_time=60
+// the exclusion list text with its summary (make fuzz; make test replays
+// tests/fuzz/corpus/setup_files).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

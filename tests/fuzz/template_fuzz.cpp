@@ -1,16 +1,17 @@
-// libFuzzer target for template line evaluation. Not part of the CMake build;
-// build and run by hand:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. tests/fuzz/template_fuzz.cpp common/template.cpp -o /tmp/template_fuzz
-//   /tmp/template_fuzz -max_total_time=60
-// The input is the template line, then a NUL, then the thirteen values
-// separated by NULs (missing values are empty).
+// Template line evaluation on any line and values. Oracles: every result is
+// exactly 78 characters, holds no byte that ends a text line, keeps a header
+// line's first column, and a line without variables is its own text (cut or
+// padded) with such bytes blanked.
+//
+// Input: the template line, then a NUL, then the thirteen values separated by
+// NULs (missing values are empty).
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "common/template.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -37,8 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string result = common::EvaluateTemplateLine(line, context);
-  if (result.size() != common::kHeaderLineWidth) std::abort();
+  fuzz::Expect(result.size() == common::kHeaderLineWidth, "not 78 characters", result);
+  for (const char c : result) {
+    fuzz::Expect(c != '\n' && c != '\r' && c != '\x1A' && c != '\0', "a byte that ends a line", result);
+  }
   const bool headerLine = line.empty() || line[0] == ' ' || line[0] == '-' || line[0] == '\n';
-  if (headerLine && result[0] != ' ' && result[0] != '-') std::abort();
+  if (headerLine) fuzz::Expect(result[0] == ' ' || result[0] == '-', "column 1 lost", result);
+  if (line.find('@') == std::string::npos) {
+    std::string expected = line;
+    if (!expected.empty() && expected.back() == '\n') expected.pop_back();
+    expected.resize(common::kHeaderLineWidth, ' ');
+    for (char& c : expected) {
+      if (c == '\r' || c == '\x1A') c = ' ';
+    }
+    fuzz::Expect(result == expected, "plain text changed", result);
+  }
   return 0;
 }
