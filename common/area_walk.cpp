@@ -52,8 +52,9 @@ std::string StripTrailingBackslash(std::string path) {
 }
 
 std::string JoinDosPath(std::string_view directory, std::string_view name) {
+  // A drive root (C:\) already ends in one; so does a typed C:\RA\.
   std::string joined(directory);
-  if (!IsDriveRoot(directory)) joined += '\\';
+  if (joined.empty() || joined.back() != '\\') joined += '\\';
   joined += name;
   return joined;
 }

@@ -30,7 +30,8 @@ AreaRecord ReadAreaRecord(std::string_view filesRa, int areaNumber);
 bool IsDriveRoot(std::string_view path);
 /// Removes one trailing backslash unless the path is a drive root.
 std::string StripTrailingBackslash(std::string path);
-/// Joins a directory and a name with a backslash, none after a drive root.
+/// Joins a directory and a name with a backslash, none when the directory
+/// already ends in one (a drive root such as C:\, or a typed C:\RA\).
 std::string JoinDosPath(std::string_view directory, std::string_view name);
 /// `\FILES` becomes `X:\FILES` when the RA directory is on drive X:.
 std::string ApplyDriveFixup(std::string areaDirectory, std::string_view raDirectory);

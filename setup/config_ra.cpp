@@ -1,5 +1,6 @@
 #include "setup/config_ra.h"
 
+#include "common/area_walk.h"
 #include "common/format.h"
 #include "common/screen_ops.h"
 #include "platform/dos_files.h"
@@ -58,7 +59,7 @@ ConfigRaValues ParseConfigRa(std::string_view bytes) {
   return values;
 }
 
-std::string ConfigRaPath(std::string_view raDirectory) { return JoinName(raDirectory, "config.ra"); }
+std::string ConfigRaPath(std::string_view raDirectory) { return common::JoinDosPath(raDirectory, "config.ra"); }
 
 std::string TidyAltFileListPath(std::string path, std::string_view raDirectory) {
   if (!path.empty() && path.back() == '\\') path.pop_back();

@@ -5,13 +5,6 @@
 
 namespace setup {
 
-std::string JoinName(std::string_view directory, std::string_view name) {
-  std::string joined(directory);
-  if (joined.empty() || joined.back() != '\\') joined += '\\';
-  joined += name;
-  return joined;
-}
-
 bool IsBareDrive(std::string_view path) { return path.size() == 2 && path[1] == ':'; }
 
 std::string UpperCase(std::string_view text) {

@@ -6,10 +6,6 @@
 
 namespace setup {
 
-/// Joins a directory and a name with a backslash, none when the directory
-/// already ends in one (a drive root such as C:\, or a typed C:\RA\).
-std::string JoinName(std::string_view directory, std::string_view name);
-
 /// Exactly a drive letter and a colon ("C:").
 bool IsBareDrive(std::string_view path);
 

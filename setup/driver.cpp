@@ -1,5 +1,6 @@
 #include "setup/driver.h"
 
+#include "common/area_walk.h"
 #include "common/format.h"
 #include "common/messages.h"
 #include "common/screen_ops.h"
@@ -128,8 +129,8 @@ void CreateNewFile(SetupRun& run, platform::TextScreen& screen, SetupConsole& co
     settings.Line(line::kBbsName) = configRa.bbsName;
     settings.Line(line::kAltFileListPath) = configRa.altFileListPath;
   } else {
-    const std::string cdromList = JoinName(raDirectory, "CDROMLST");
-    const std::string cdrom = JoinName(raDirectory, "CDROM");
+    const std::string cdromList = common::JoinDosPath(raDirectory, "CDROMLST");
+    const std::string cdrom = common::JoinDosPath(raDirectory, "CDROM");
     settings.Line(line::kAltFileListPath) = Exists(cdromList) ? cdromList : Exists(cdrom) ? cdrom : "";
   }
   settings.Line(line::kVersion) = kCurrentVersion;
@@ -139,12 +140,12 @@ void CreateNewFile(SetupRun& run, platform::TextScreen& screen, SetupConsole& co
   settings.Line(line::kBulletinStyle) = "2";
   settings.Line(line::kWrapDescriptions) = "1";
   settings.Line(line::kNewFileDays) = "30";
-  const std::string textFiles = JoinName(raDirectory, "TXTFILES");
+  const std::string textFiles = common::JoinDosPath(raDirectory, "TXTFILES");
   const std::string base = Exists(textFiles) ? textFiles : raDirectory;
-  settings.Line(line::kAsciiBulletinPath) = JoinName(base, "MAVIK.ASC");
-  settings.Line(line::kAnsiBulletinPath) = JoinName(base, "MAVIK.ANS");
-  settings.Line(line::kMasterFilelistPath) = JoinName(base, "MAVIK.ALL");
-  settings.Line(line::kTopFilePath) = JoinName(base, "MAVIK.TOP");
+  settings.Line(line::kAsciiBulletinPath) = common::JoinDosPath(base, "MAVIK.ASC");
+  settings.Line(line::kAnsiBulletinPath) = common::JoinDosPath(base, "MAVIK.ANS");
+  settings.Line(line::kMasterFilelistPath) = common::JoinDosPath(base, "MAVIK.ALL");
+  settings.Line(line::kTopFilePath) = common::JoinDosPath(base, "MAVIK.TOP");
 
   const FileResult written = WriteSettings(run.configPath, settings);
   if (!written.ok) {
