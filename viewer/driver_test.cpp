@@ -78,17 +78,7 @@ TEST(ViewerStartTest, FailuresShowTheirMessageAndEndWithCodeZero) {
     platform::testing::MakeDirectory(install.Path("SUB"));
     if (c.configBytes != nullptr) install.WriteConfig(c.configBytes);
     const testing::ScopedCurrentDirectory inside(install.Path());
-    const auto result = RunViewerWith({c.argument}, {});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_FALSE(result.waitingForKey);
-    const auto& screen = *result.screen;
-    for (std::size_t i = 0; i < c.rows.size(); ++i) {
-      const int row = 4 + static_cast<int>(i);
-      EXPECT_EQ(RowBytes(screen, row), c.rows[i]) << Dump(screen);
-      EXPECT_EQ(FirstOtherAttr(screen, 1, row, static_cast<int>(c.rows[i].size()), 12), 0);
-    }
-    EXPECT_TRUE(RowsBlank(screen, 4 + static_cast<int>(c.rows.size()), 25)) << Dump(screen);
-    EXPECT_TRUE(screen.cursorVisible());
+    ExpectEndedWithMessage(RunViewerWith({c.argument}, {}), c.rows);
   }
 }
 

@@ -94,17 +94,7 @@ TEST(CheckHeaderFileTest, EveryFaultHasItsMessage) {
     SCOPED_TRACE(c.name);
     Installation install;
     install.WriteHeader("BAD.HDR", c.bytes);
-    const auto result = RunInside(install, Keys({key::kEnter}));
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_FALSE(result.waitingForKey);
-    const auto& screen = *result.screen;
-    for (std::size_t i = 0; i < c.rows.size(); ++i) {
-      const int row = 4 + static_cast<int>(i);
-      EXPECT_EQ(RowBytes(screen, row), c.rows[i]) << Dump(screen);
-      EXPECT_EQ(FirstOtherAttr(screen, 1, row, static_cast<int>(c.rows[i].size()), 12), 0);
-    }
-    EXPECT_TRUE(RowsBlank(screen, 4 + static_cast<int>(c.rows.size()), 25)) << Dump(screen);
-    EXPECT_TRUE(screen.cursorVisible());
+    ExpectEndedWithMessage(RunInside(install, Keys({key::kEnter})), c.rows);
   }
 }
 
@@ -293,18 +283,9 @@ TEST(SimulateHeaderTest, TheEvaluatedTitleMustBeSeen) {
       EXPECT_TRUE(result.waitingForKey) << Dump(screen);
       continue;
     }
-    EXPECT_FALSE(result.waitingForKey);
-    EXPECT_EQ(result.exitCode, 0);
-    const std::vector<std::string> rows = {"Error! - The evaluated @MAVIK@ variable cannot be displayed.",
-                                           "         It is either overwritten from another variable or cut off.",
-                                           "         Edit \"TITLE.HDR\" according to MAVIK.DOC"};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const int row = 4 + static_cast<int>(i);
-      EXPECT_EQ(RowBytes(screen, row), rows[i]) << Dump(screen);
-      EXPECT_EQ(FirstOtherAttr(screen, 1, row, static_cast<int>(rows[i].size()), 12), 0);
-    }
-    EXPECT_TRUE(RowsBlank(screen, 7, 25)) << Dump(screen);
-    EXPECT_TRUE(screen.cursorVisible());
+    ExpectEndedWithMessage(result, {"Error! - The evaluated @MAVIK@ variable cannot be displayed.",
+                                    "         It is either overwritten from another variable or cut off.",
+                                    "         Edit \"TITLE.HDR\" according to MAVIK.DOC"});
   }
 }
 

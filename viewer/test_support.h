@@ -182,6 +182,21 @@ inline std::string Dump(const platform::TextScreen& screen) {
   return text;
 }
 
+/// The run ended with a message: `rows` in light red from row 4 on, the rest
+/// blank, the cursor shown, exit code 0.
+inline void ExpectEndedWithMessage(const ViewerResult& result, const std::vector<std::string>& rows) {
+  const platform::TextScreen& screen = *result.screen;
+  EXPECT_FALSE(result.waitingForKey);
+  EXPECT_EQ(result.exitCode, 0);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = 4 + static_cast<int>(i);
+    EXPECT_EQ(RowBytes(screen, row), rows[i]) << Dump(screen);
+    EXPECT_EQ(FirstOtherAttr(screen, 1, row, static_cast<int>(rows[i].size()), 12), 0);
+  }
+  EXPECT_TRUE(RowsBlank(screen, 4 + static_cast<int>(rows.size()), 25)) << Dump(screen);
+  EXPECT_TRUE(screen.cursorVisible());
+}
+
 /// Row 4 as `viewer` leaves it, run in a child process as an ordinary user
 /// when the tests run as root (root reads every file); "" when that fails.
 inline std::string Row4AsOrdinaryUser(const std::function<ViewerResult()>& viewer) {
