@@ -44,6 +44,16 @@ AreaRecord ReadAreaRecord(std::string_view filesRa, int areaNumber) {
   return record;
 }
 
+std::string_view WholeRecords(std::string_view filesRa, ProblemReporter& reporter) {
+  const std::size_t cut = filesRa.size() % kAreaRecordBytes;
+  const std::size_t whole = filesRa.size() / kAreaRecordBytes;
+  if (cut == 0 || whole >= static_cast<std::size_t>(kMaxAreas)) return filesRa;
+  reporter.Warning({Format("WARNING!! -> FILES.RA ends inside the record of file area %d: %d bytes are missing.",
+                           static_cast<int>(whole) + 1, static_cast<int>(kAreaRecordBytes - cut)),
+                    "             The area is left out of this run."});
+  return filesRa.substr(0, whole * kAreaRecordBytes);
+}
+
 bool IsDriveRoot(std::string_view path) { return path.size() == 3 && path[1] == ':'; }
 
 std::string StripTrailingBackslash(std::string path) {
@@ -88,16 +98,12 @@ ListPlace AltListPlace(std::string_view altFileListPath, int areaNumber) {
 void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter) {
   raDirectory = StripTrailingBackslash(raDirectory);
   if (raDirectory.empty() || !platform::DirectoryExists(raDirectory)) {
-    std::vector<ProblemLine> lines = {Format("ERROR!!   -> RA directory '%s' not found.", raDirectory.c_str())};
-    // The first run on this machine: say how DOS drives are found here.
-    if (raDirectory.size() >= 2 && raDirectory[1] == ':' && !platform::ResolvePath(raDirectory)) {
-      const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(raDirectory[0])));
-      lines.push_back(Format("             Drive %c: is not mapped; set MAVIK_DRIVES='%c=/path/to/drive'.", drive, drive));
-    }
-    reporter.Error(lines);
+    // On the first run on this machine this says how DOS drives are found here.
+    reporter.Error({Format("ERROR!!   -> RA directory '%s' not found.", raDirectory.c_str()), LookupLine(raDirectory)});
   }
   if (!platform::FileExists(FilesRaPath(raDirectory))) {
-    reporter.Error({Format("ERROR!!   -> FILES.RA not found in '%s'.", raDirectory.c_str())});
+    reporter.Error(
+        {Format("ERROR!!   -> FILES.RA not found in '%s'.", raDirectory.c_str()), LookupLine(FilesRaPath(raDirectory))});
   }
   // Two runs at once (cron and the sysop by hand, mavik and mavikdel) would
   // write the same temporary lists over each other: the first run holds a
@@ -124,7 +130,7 @@ void WalkAreas(std::string_view filesRa, const AreaWalkSettings& settings, Probl
     area.areaPath = AreaDirectory(record, settings.raDirectory);
 
     if (area.areaPath.empty() || !platform::DirectoryExists(area.areaPath)) {
-      reporter.Warning({Format("WARNING!! -> Directory not found for file area %d.", number)});
+      reporter.Warning({Format("WARNING!! -> Directory not found for file area %d.", number), LookupLine(area.areaPath)});
       continue;
     }
 
@@ -139,7 +145,7 @@ void WalkAreas(std::string_view filesRa, const AreaWalkSettings& settings, Probl
 
     const auto listHost = platform::ResolvePath(area.listPath);
     if (!listHost || !platform::FileExists(area.listPath)) {
-      reporter.Warning({Format("WARNING!! -> FILES.BBS not found for file area %d.", number)});
+      reporter.Warning({Format("WARNING!! -> FILES.BBS not found for file area %d.", number), LookupLine(area.listPath)});
       continue;
     }
 

@@ -26,6 +26,12 @@ struct AreaRecord {
 /// as missing, so such a record has an empty name.
 AreaRecord ReadAreaRecord(std::string_view filesRa, int areaNumber);
 
+/// FILES.RA's whole records. A file that ends inside one of the records the
+/// walk reads (a copy that did not finish, a full disk under the BBS) gives a
+/// warning naming that area and the bytes it lacks, and the cut record is
+/// left out rather than read as an area.
+std::string_view WholeRecords(std::string_view filesRa, ProblemReporter& reporter);
+
 /// Exactly three characters with ':' second, such as X:\ .
 bool IsDriveRoot(std::string_view path);
 /// Removes one trailing backslash unless the path is a drive root.

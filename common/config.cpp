@@ -76,6 +76,18 @@ ConfigFile ReadConfigLines(std::string_view configPath, int lineCount) {
   return file;
 }
 
+void RefuseShortConfig(const ConfigFile& file, std::string_view configPath, ProblemReporter& reporter) {
+  int present = 0;
+  while (present < kConfigLines && present < static_cast<int>(file.lines.size()) &&
+         file.lines[static_cast<std::size_t>(present)]) {
+    ++present;
+  }
+  if (present == kConfigLines) return;
+  reporter.Error({Format("ERROR!!   -> \"%s\" holds %d of the %d lines of a configuration file.",
+                         std::string(configPath).c_str(), present, kConfigLines),
+                  "             Please run MAVIKCFG.EXE to complete it."});
+}
+
 int ParseDecimal(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -157,7 +169,7 @@ Config ReadConfig(std::string_view configPath, ProblemReporter& reporter, bool* 
   const std::string path(configPath);
   ConfigFile file = ReadConfigLines(configPath);
   if (file.status == ConfigReadStatus::kNotFound) {
-    reporter.Error({Format("ERROR!!   -> Could not find config. file \"%s\".", path.c_str())});
+    reporter.Error({Format("ERROR!!   -> Could not find config. file \"%s\".", path.c_str()), LookupLine(path)});
   }
   if (file.status == ConfigReadStatus::kUnreadable) {
     reporter.Error({Format("ERROR!!   -> Could not read config. file \"%s\".", path.c_str()),
@@ -173,6 +185,7 @@ Config ReadConfig(std::string_view configPath, ProblemReporter& reporter, bool* 
                            kVersion),
                     "             Please run MAVIKCFG.EXE to correct this problem."});
   }
+  RefuseShortConfig(file, configPath, reporter);
   if (line(2)) {
     if (line(2)->size() > kMaxSysopName) {
       reporter.Error({"ERROR!!   -> The sysop name has too many characters.",
@@ -191,8 +204,8 @@ Config ReadConfig(std::string_view configPath, ProblemReporter& reporter, bool* 
   if (line(5)) {
     std::string alternate = StripTrailingBackslash(*line(5));
     if (!alternate.empty() && !platform::DirectoryExists(alternate)) {
-      reporter.Warning(
-          {Format("WARNING!! -> Alternate Files List Directory '%s' not found.", alternate.c_str())});
+      reporter.Warning({Format("WARNING!! -> Alternate Files List Directory '%s' not found.", alternate.c_str()),
+                        LookupLine(alternate)});
       alternate.clear();
     }
     config.altFileListPath = alternate;

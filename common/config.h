@@ -59,6 +59,11 @@ struct ConfigFile {
 /// Reads up to `lineCount` lines of the configuration at a DOS path.
 ConfigFile ReadConfigLines(std::string_view configPath, int lineCount = kConfigLines);
 
+/// Ends the run with an error when the file ends before its last line: only
+/// a damaged or hand-made file is short, and its missing settings would be
+/// read as empty without a word (an exclusion list lost, an output dropped).
+void RefuseShortConfig(const ConfigFile& file, std::string_view configPath, ProblemReporter& reporter);
+
 /// Line 7: numbers separated by commas and/or blanks; zeros store nothing.
 ExcludedAreas ParseExcludedAreas(std::string_view line);
 /// True when `areaNumber` is one of the entries.

@@ -75,6 +75,10 @@ ListRewrite::Status ListRewrite::Commit(bool keepBackup) {
     return Status::kCannotWrite;
   }
   inProgress_ = false;
+  // So a power cut cannot bring the old list back. The new list is in place
+  // and on the disk already; a file system that cannot do this loses nothing
+  // of the run, so it is not reported.
+  static_cast<void>(platform::FlushDirectoryOf(listHost_));
   return Status::kOk;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace common {
@@ -17,6 +18,10 @@ inline constexpr const char* kContinuation = "             ";
 inline constexpr const char* kVersion = "2.1";
 /// "Mavikline v2.1": the product title in headers and bulletins.
 inline constexpr const char* kProductTitle = "Mavikline v2.1";
+
+/// The continuation line of a message about a path that was not found: the
+/// path as written and where it was looked for on this machine.
+std::string LookupLine(std::string_view dosPath);
 
 enum class Severity { kWarning, kError };
 

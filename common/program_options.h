@@ -1,5 +1,6 @@
-// The two options every program takes besides its own arguments: --help and
-// --version, answered on standard output before anything else is touched.
+// The options of the programs, answered before anything else is touched:
+// --help and --version for every program, and for those that take only a
+// path, the rule that an argument starting with '-' is never that path.
 #pragma once
 
 #include <optional>
@@ -13,5 +14,13 @@ namespace common {
 /// written). nullopt when neither is given: the arguments mean what they
 /// always meant.
 std::optional<int> AnswerInfoOption(int argc, const char* const* argv, std::string_view program, std::string_view helpText);
+
+/// For the programs whose only argument is a path: every argument starting
+/// with '-' is an option, never a file name. The first one decides: --help,
+/// -h and -? print `helpText`, --version the version lines (exit 0, or 1
+/// when standard output cannot be written); any other is "unknown option"
+/// with the usage line (the help's first line) on standard error, exit 2.
+/// nullopt when no argument starts with '-'.
+std::optional<int> AnswerOptions(int argc, const char* const* argv, std::string_view program, std::string_view helpText);
 
 }  // namespace common

@@ -28,7 +28,7 @@ bool ReadTemplate(const std::string& path, std::vector<std::string>& lines, int 
 void LoadCustomHeader(GeneratorRun& run) {
   const std::string& path = run.config.customHeaderPath;
   if (!platform::FileExists(path)) {
-    Fail(run, {common::Format("ERROR!!   -> Header file \"%s\" was not found.", path.c_str())});
+    Fail(run, {common::Format("ERROR!!   -> Header file \"%s\" was not found.", path.c_str()), common::LookupLine(path)});
   }
   std::vector<std::string> lines;
   // One line past the limit is enough to know the template is too long.

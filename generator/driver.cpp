@@ -111,7 +111,8 @@ void Run(GeneratorRun& run) {
   if (run.config.headerStyle == 3) LoadCustomHeader(run);
 
   // Read once: the check of the outputs and the walk see the same records.
-  const std::string filesRa = ReadFilesRa(run);
+  const std::string filesRaBytes = ReadFilesRa(run);
+  const std::string_view filesRa = common::WholeRecords(filesRaBytes, reporter);
   RefuseOutputsOverInputs(run, filesRa);
 
   OpenOutputs(run);
@@ -127,7 +128,7 @@ void Run(GeneratorRun& run) {
 
 int RunGenerator(int argc, const char* const* argv) {
   // --help and --version touch no file and no screen.
-  if (const auto answered = common::AnswerInfoOption(argc, argv, "mavik", kHelpText)) return *answered;
+  if (const auto answered = common::AnswerOptions(argc, argv, "mavik", kHelpText)) return *answered;
   platform::InstallBreakSignals();
   return platform::RunMain([argc, argv] {
     GeneratorRun run;

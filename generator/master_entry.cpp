@@ -11,8 +11,9 @@ namespace generator {
 
 namespace {
 
-// The description starts where the list's 12-character name column and its
-// blank end.
+// In the standard form of an entry line the description starts where the
+// 12-character name column and its blank end.
+constexpr std::size_t kNameColumn = 12;
 constexpr std::size_t kDescriptionStart = 13;
 // Longest entry line, newline included, that is never wrapped.
 constexpr std::size_t kLongestUnwrapped = 61;
@@ -29,8 +30,28 @@ std::string_view WithoutNewline(std::string_view line) {
   return line;
 }
 
-std::string_view DescriptionOf(std::string_view line) {
-  return line.size() > kDescriptionStart ? line.substr(kDescriptionStart) : std::string_view();
+// An entry line's description (with the line's newline) and the length the
+// line has in the standard form: a name of at most 12 characters, blanks up
+// to index 12, the description from index 13. Many lists do not pad short
+// names or have longer ones; their description is the text after the name
+// and its blanks, measured as if it stood at index 13.
+struct Described {
+  std::string_view description;
+  std::size_t standardLength = 0;
+};
+
+Described Describe(std::string_view line, std::size_t nameLength) {
+  std::size_t end = nameLength;
+  while (end < line.size() && end <= kNameColumn && line[end] == ' ') ++end;
+  const bool standard = nameLength <= kNameColumn && (end > kNameColumn || end == line.size() || line[end] == '\n');
+  if (standard) {
+    return {line.size() > kDescriptionStart ? line.substr(kDescriptionStart) : std::string_view(), line.size()};
+  }
+  while (end < line.size() && line[end] == ' ') ++end;
+  const std::string_view description = line.substr(end);
+  // A name alone stays a name alone, as a bare standard line does.
+  if (WithoutNewline(description).empty()) return {std::string_view(), std::min(line.size(), kDescriptionStart)};
+  return {description, kDescriptionStart + description.size()};
 }
 
 // Calls `use` with each piece of the description: at most 49 characters cut
@@ -55,9 +76,9 @@ void ForEachPiece(std::string_view rest, Use&& use) {
 
 // The prefix is in `out`; then the first piece, and each further piece on its
 // own line under the first.
-void AppendWrapped(std::string& out, std::string_view entryLine) {
+void AppendWrapped(std::string& out, std::string_view description) {
   bool first = true;
-  ForEachPiece(DescriptionOf(WithoutNewline(entryLine)), [&](std::string_view piece) {
+  ForEachPiece(WithoutNewline(description), [&](std::string_view piece) {
     if (!first) out.append(kContinuationIndent, ' ');
     first = false;
     out += piece;
@@ -125,7 +146,8 @@ bool IsNewFile(const platform::DosDate& date, const std::optional<platform::DosD
 
 bool AppendMasterEntry(std::string& out, std::string_view entryLine, std::string_view fileName,
                        const std::optional<platform::FoundFile>& found, const MasterEntrySettings& settings) {
-  const std::size_t n = entryLine.size();
+  const Described described = Describe(entryLine, fileName.size());
+  const std::size_t n = described.standardLength;
   const bool wrap = n > kLongestUnwrapped && settings.wrapDescriptions;
   const bool isNew = found && IsNewFile(found->date, settings.newFileCutoff);
   if (found) {
@@ -136,9 +158,9 @@ bool AppendMasterEntry(std::string& out, std::string_view entryLine, std::string
     AppendLeft(out, settings.missingFilesString, n > kDescriptionStart || wrap ? 18 : 0);
   }
   if (wrap) {
-    AppendWrapped(out, entryLine);
+    AppendWrapped(out, described.description);
   } else if (n > kDescriptionStart) {
-    out += DescriptionOf(entryLine);
+    out += described.description;
   } else {
     out += '\n';
   }

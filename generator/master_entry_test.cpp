@@ -151,8 +151,8 @@ TEST(FormatMasterEntryTest, EntryLines) {
        Settings(false), "FILE.ZIP       12345 03-03-92  Sample upload", false},
       {"last line without a newline, missing", "FILE.ZIP     Sample upload", "FILE.ZIP",
        std::nullopt, Settings(false), "FILE.ZIP     MISSING           Sample upload", false},
-      {"long name pushes the found prefix", "LONGFILENAME.ZIP Text\n", "LONGFILENAME.ZIP", old,
-       Settings(false), "LONGFILENAME.ZIP   12345 03-03-92  ZIP Text\n", false},
+      {"long name pushes the found prefix; the description is the text after it", "LONGFILENAME.ZIP Text\n",
+       "LONGFILENAME.ZIP", old, Settings(false), "LONGFILENAME.ZIP   12345 03-03-92  Text\n", false},
       {"61 characters are never wrapped", line61, "FILE.ZIP", old, Settings(true),
        "FILE.ZIP       12345 03-03-92  " + Letters(47) + "\n", false},
       {"62 characters are wrapped into one piece", line62, "FILE.ZIP", old, Settings(true),
@@ -179,11 +179,28 @@ TEST(FormatMasterEntryTest, EntryLines) {
       {"missing, long line without wrapping", "FILE.ZIP     " + noSpace60 + "\n", "FILE.ZIP",
        std::nullopt, Settings(false), "FILE.ZIP     MISSING           " + noSpace60 + "\n",
        false},
-      {"long name keeps the continuation indent at 31", "LONGFILENAME.ZIP" + spaceAt40 + "\n",
+      {"long name keeps the continuation indent at 31", "LONGFILENAME.ZIP " + spaceAt40 + "\n",
        "LONGFILENAME.ZIP", Found(1, {1992, 10, 10}), Settings(true),
-       "LONGFILENAME.ZIP       1 10-10-92* ZIP" + Letters(40) + " \n" + Spaces(31) +
-           Letters(19) + "\n",
-       true},
+       "LONGFILENAME.ZIP       1 10-10-92* " + Letters(40) + " \n" + Spaces(31) + Letters(19) + "\n", true},
+      // Lines not in the standard form: the description is what follows the
+      // name and its blanks, measured as if it started at index 13.
+      {"short name not padded", "2all.zip  12/15/2010 06:34 PM  11258 Bytes\n", "2all.zip", std::nullopt,
+       Settings(false), "2all.zip     MISSING           12/15/2010 06:34 PM  11258 Bytes\n", false},
+      {"short name, one blank, short description", "FOO.ZIP x\n", "FOO.ZIP", old, Settings(false),
+       "FOO.ZIP        12345 03-03-92  x\n", false},
+      {"long name, blanks and 47 characters: as long as 61, never wrapped",
+       "LONGFILENAME.ZIP" + Spaces(10) + Letters(47) + "\n", "LONGFILENAME.ZIP", old, Settings(true),
+       "LONGFILENAME.ZIP   12345 03-03-92  " + Letters(47) + "\n", false},
+      {"long name, 48 characters: as long as 62, wrapped into one piece",
+       "LONGFILENAME.ZIP " + Letters(48) + "\n", "LONGFILENAME.ZIP", std::nullopt, Settings(true),
+       "LONGFILENAME.ZIPMISSING           " + Letters(48) + "\n", false},
+      {"long name alone", "LONGFILENAME.ZIP\n", "LONGFILENAME.ZIP", std::nullopt, Settings(false),
+       "LONGFILENAME.ZIPMISSING\n", false},
+      {"long name and blanks", "LONGFILENAME.ZIP   \n", "LONGFILENAME.ZIP", old, Settings(false),
+       "LONGFILENAME.ZIP   12345 03-03-92  \n", false},
+      // The standard form keeps its description from index 13, blanks and all.
+      {"standard line, description after more blanks", "FILE.ZIP       two more\n", "FILE.ZIP", std::nullopt,
+       Settings(false), "FILE.ZIP     MISSING             two more\n", false},
   };
   for (const Case& c : cases) {
     const MasterEntry result = FormatMasterEntry(c.entryLine, c.fileName, c.found, c.settings);

@@ -17,9 +17,10 @@ namespace generator {
 
 namespace {
 
+// An output's final or temporary name.
 struct Output {
-  const char* what = "";
-  const std::string* path = nullptr;
+  std::string what;
+  std::string path;
   platform::FileIdentity identity;
 };
 
@@ -39,7 +40,7 @@ std::string LowerName(std::string_view path) {
 
 [[noreturn]] void Refuse(GeneratorRun& run, const Output& output, const std::string& input,
                          const std::string& inputPath) {
-  Fail(run, {common::Format("ERROR!!   -> %s '%s' would overwrite", output.what, output.path->c_str()),
+  Fail(run, {common::Format("ERROR!!   -> %s '%s' would overwrite", output.what.c_str(), output.path.c_str()),
              common::Format("             %s '%s'.", input.c_str(), inputPath.c_str()),
              "             Give the output a path of its own with MAVIKCFG.EXE."});
 }
@@ -91,15 +92,19 @@ void RefuseOutputsOverInputs(GeneratorRun& run, std::string_view filesRa) {
     if (!IsOn(*path)) continue;
     // An output that cannot be placed is left to its creation, which warns.
     const auto identity = Identify(*path);
-    if (!identity) continue;
-    Output output{what, path, *identity};
-    // Created one after the other, a later output would overwrite an earlier one.
-    for (const Output& earlier : outputs) {
-      if (platform::SameFile(earlier.identity, output.identity)) {
-        Refuse(run, output, std::string("the ") + earlier.what, *earlier.path);
+    const auto temporaryIdentity = Identify(TemporaryOutputPath(*path));
+    if (!identity || !temporaryIdentity) continue;
+    // All are written at once under their temporary names, then renamed: no
+    // name may be another's.
+    for (Output output : {Output{what, *path, *identity},
+                          Output{std::string(what) + "'s temporary file", TemporaryOutputPath(*path), *temporaryIdentity}}) {
+      for (const Output& earlier : outputs) {
+        if (platform::SameFile(earlier.identity, output.identity)) {
+          Refuse(run, output, "the " + earlier.what, earlier.path);
+        }
       }
+      outputs.push_back(std::move(output));
     }
-    outputs.push_back(output);
   }
   if (outputs.empty()) return;
 

@@ -10,6 +10,24 @@ namespace generator {
 
 namespace {
 
+// One output: its writer, where it goes and its path setting (empty: off).
+struct Output {
+  platform::DosTextWriter& writer;
+  OutputPlace& place;
+  std::string& pathSetting;
+  const char* what;
+};
+
+Output MasterList(GeneratorRun& run) {
+  return {run.masterList, run.masterListPlace, run.config.masterFilelistPath, "Masterfile list"};
+}
+Output AnsiBulletin(GeneratorRun& run) {
+  return {run.ansiBulletin, run.ansiBulletinPlace, run.config.ansiBulletinPath, "ANSI bulletin"};
+}
+Output AsciiBulletin(GeneratorRun& run) {
+  return {run.asciiBulletin, run.asciiBulletinPlace, run.config.asciiBulletinPath, "ASCII bulletin"};
+}
+
 void ProgressLine(GeneratorRun& run, const char* text) {
   common::PutTextLine(*run.screen, " \xFE  ", common::colour::kYellow);  // 0xFE: the small square
   common::PutTextAfter(*run.screen, text, common::colour::kWhite);
@@ -23,7 +41,8 @@ void Warn(GeneratorRun& run, std::vector<common::ProblemLine> lines) {
 void CopyTopFile(GeneratorRun& run) {
   const std::string& path = run.config.topFilePath;
   if (!platform::FileExists(path)) {
-    Warn(run, {common::Format("WARNING!! -> Top of master filelist '%s' not found.", path.c_str())});
+    Warn(run, {common::Format("WARNING!! -> Top of master filelist '%s' not found.", path.c_str()),
+               common::LookupLine(path)});
     return;
   }
   const auto host = platform::ResolvePath(path);
@@ -39,53 +58,66 @@ void CopyTopFile(GeneratorRun& run) {
   }
 }
 
-
-// Gives up an output whose writing failed: reported once, then off.
-void DropOutput(GeneratorRun& run, platform::DosTextWriter& writer, std::string& pathSetting, const char* what) {
-  Warn(run, {common::Format("WARNING!! -> Problem writing %s '%s'.", what, pathSetting.c_str()),
-             std::string(common::kContinuation) + writer.errorText()});
-  writer.Close();
-  pathSetting.clear();
+// Closes the output's temporary file and removes it: the previous output
+// stays as it was.
+void DiscardTemporary(platform::DosTextWriter& writer, OutputPlace& place) {
+  if (writer.IsOpen()) writer.Close();
+  if (place.temporaryOnDisk) platform::DeleteFile(place.temporaryPath);
+  place.temporaryOnDisk = false;
 }
 
-// "Create <what>." on the screen, then the file; an output that cannot be
-// created is reported and off from now on.
-bool CreateOutput(GeneratorRun& run, platform::DosTextWriter& writer, std::string& pathSetting, const char* what) {
-  ProgressLine(run, common::Format("Create %s.", what).c_str());
-  const auto host = platform::ResolvePath(pathSetting);
-  if (host && writer.Open(*host, platform::DosTextWriter::Mode::kCreate)) return true;
-  Warn(run, {common::Format("WARNING!! -> Problem creating %s '%s'.", what, pathSetting.c_str())});
-  pathSetting.clear();
+// Gives up an output whose writing failed: reported once, then off, and its
+// previous version stays.
+void DropOutput(GeneratorRun& run, const Output& output, const std::string& errorText) {
+  Warn(run, {common::Format("WARNING!! -> Problem writing %s '%s'.", output.what, output.pathSetting.c_str()),
+             std::string(common::kContinuation) + errorText});
+  DiscardTemporary(output.writer, output.place);
+  output.pathSetting.clear();
+}
+
+// "Create <what>." on the screen, then the output's temporary file beside
+// its final name; an output that cannot be created is reported and off from
+// now on.
+bool CreateOutput(GeneratorRun& run, const Output& output) {
+  ProgressLine(run, common::Format("Create %s.", output.what).c_str());
+  const auto finalPath = platform::ResolvePath(output.pathSetting);
+  const auto temporaryPath = platform::ResolvePath(TemporaryOutputPath(output.pathSetting));
+  if (finalPath && temporaryPath) {
+    output.place = OutputPlace{*finalPath, *temporaryPath, false};
+    // One left by a run that was killed goes first, so the new file takes
+    // the mode and owner of the output it replaces.
+    platform::DeleteFile(*temporaryPath);
+    const bool replacing = platform::FileSizeBytes(*finalPath).has_value();
+    if (output.writer.Open(*temporaryPath, platform::DosTextWriter::Mode::kCreate, replacing ? &*finalPath : nullptr)) {
+      output.place.temporaryOnDisk = true;
+      return true;
+    }
+  }
+  Warn(run, {common::Format("WARNING!! -> Problem creating %s '%s'.", output.what, output.pathSetting.c_str())});
+  output.pathSetting.clear();
   return false;
 }
 
-void CheckOutput(GeneratorRun& run, platform::DosTextWriter& writer, std::string& pathSetting, const char* what) {
-  if (IsOn(pathSetting) && writer.failed()) DropOutput(run, writer, pathSetting, what);
+void CheckOutput(GeneratorRun& run, const Output& output) {
+  if (IsOn(output.pathSetting) && output.writer.failed()) DropOutput(run, output, output.writer.errorText());
 }
 
 // True when the output was on and everything reached the disk.
-bool CloseOutput(GeneratorRun& run, platform::DosTextWriter& writer, std::string& pathSetting, const char* what) {
-  CheckOutput(run, writer, pathSetting, what);
-  if (!IsOn(pathSetting)) return false;
-  if (writer.Close()) return true;
-  DropOutput(run, writer, pathSetting, what);
+bool CloseOutput(GeneratorRun& run, const Output& output) {
+  CheckOutput(run, output);
+  if (!IsOn(output.pathSetting)) return false;
+  const bool synced = output.writer.Sync();
+  if (output.writer.Close() && synced) return true;
+  DropOutput(run, output, output.writer.errorText());
   return false;
 }
 
 // The ASCII bulletin without its first character, the form feed, at the end
 // of the master file list.
 void AppendBulletinToMasterList(GeneratorRun& run) {
-  common::Config& config = run.config;
-  const auto bulletinHost = platform::ResolvePath(config.asciiBulletinPath);
-  const auto masterHost = platform::ResolvePath(config.masterFilelistPath);
   platform::DosTextReader bulletin;
-  if (!bulletinHost || !bulletin.Open(*bulletinHost)) {
-    Warn(run, {common::Format("WARNING!! -> Problem reading ASCII bulletin '%s'.", config.asciiBulletinPath.c_str())});
-    return;
-  }
-  if (!CloseOutput(run, run.masterList, config.masterFilelistPath, "Masterfile list")) return;
-  if (!masterHost || !run.masterList.Open(*masterHost, platform::DosTextWriter::Mode::kAppend)) {
-    DropOutput(run, run.masterList, config.masterFilelistPath, "Masterfile list");
+  if (!bulletin.Open(run.asciiBulletinPlace.temporaryPath)) {
+    Warn(run, {common::Format("WARNING!! -> Problem reading ASCII bulletin '%s'.", run.config.asciiBulletinPath.c_str())});
     return;
   }
   std::string line;
@@ -96,18 +128,43 @@ void AppendBulletinToMasterList(GeneratorRun& run) {
   }
 }
 
+// Puts a finished output in place of the previous one, flushing the
+// directory so the rename survives a power cut.
+void CommitOutput(GeneratorRun& run, const Output& output) {
+  if (!IsOn(output.pathSetting) || !output.place.temporaryOnDisk) return;
+  const platform::FsResult renamed = platform::RenameFile(output.place.temporaryPath, output.place.finalPath);
+  if (!renamed.ok) {
+    DropOutput(run, output, renamed.error);
+    return;
+  }
+  output.place.temporaryOnDisk = false;
+  // The new output is in place and on the disk: a directory that cannot be
+  // flushed costs nothing of this run, so it is not reported.
+  static_cast<void>(platform::FlushDirectoryOf(output.place.finalPath));
+}
+
 }  // namespace
+
+std::string TemporaryOutputPath(std::string_view outputPath) {
+  std::string path(outputPath);
+  const std::size_t dot = path.rfind('.');
+  const std::size_t separator = path.find_last_of("\\/");
+  const bool hasExtension = dot != std::string::npos && (separator == std::string::npos || dot > separator) &&
+                            dot + 1 < path.size();
+  if (!hasExtension) return path + ".$$$";
+  path.back() = path.back() == '$' ? '~' : '$';
+  return path;
+}
 
 void OpenOutputs(GeneratorRun& run) {
   common::Config& config = run.config;
-  if (IsOn(config.masterFilelistPath) && CreateOutput(run, run.masterList, config.masterFilelistPath, "Masterfile list") &&
-      IsOn(config.topFilePath)) {
+  if (IsOn(config.masterFilelistPath) && CreateOutput(run, MasterList(run)) && IsOn(config.topFilePath)) {
     CopyTopFile(run);
   }
-  if (IsOn(config.ansiBulletinPath) && CreateOutput(run, run.ansiBulletin, config.ansiBulletinPath, "ANSI bulletin")) {
+  if (IsOn(config.ansiBulletinPath) && CreateOutput(run, AnsiBulletin(run))) {
     run.ansiBulletin.Write(BulletinHeading(BulletinKind::kAnsi, config.bbsName, config.bulletinStyle));
   }
-  if (IsOn(config.asciiBulletinPath) && CreateOutput(run, run.asciiBulletin, config.asciiBulletinPath, "ASCII bulletin")) {
+  if (IsOn(config.asciiBulletinPath) && CreateOutput(run, AsciiBulletin(run))) {
     run.asciiBulletin.Write(BulletinHeading(BulletinKind::kAscii, config.bbsName, config.bulletinStyle));
   }
   ProgressLine(run, "Create file area headers.");
@@ -125,25 +182,32 @@ void WriteBulletinAreaLines(GeneratorRun& run) {
 }
 
 void CheckOutputs(GeneratorRun& run) {
-  CheckOutput(run, run.masterList, run.config.masterFilelistPath, "Masterfile list");
-  CheckOutput(run, run.ansiBulletin, run.config.ansiBulletinPath, "ANSI bulletin");
-  CheckOutput(run, run.asciiBulletin, run.config.asciiBulletinPath, "ASCII bulletin");
+  CheckOutput(run, MasterList(run));
+  CheckOutput(run, AnsiBulletin(run));
+  CheckOutput(run, AsciiBulletin(run));
 }
 
 void CloseOutputs(GeneratorRun& run) {
   common::Config& config = run.config;
   if (IsOn(config.ansiBulletinPath)) {
     run.ansiBulletin.Write(BulletinTotals(BulletinKind::kAnsi, config.bulletinStyle, run.totalBytes, run.totalFiles));
-    CloseOutput(run, run.ansiBulletin, config.ansiBulletinPath, "ANSI bulletin");
+    CloseOutput(run, AnsiBulletin(run));
   }
   if (IsOn(config.asciiBulletinPath)) {
     run.asciiBulletin.Write(BulletinTotals(BulletinKind::kAscii, config.bulletinStyle, run.totalBytes, run.totalFiles));
-    if (CloseOutput(run, run.asciiBulletin, config.asciiBulletinPath, "ASCII bulletin") &&
-        IsOn(config.masterFilelistPath)) {
-      AppendBulletinToMasterList(run);
-    }
+    if (CloseOutput(run, AsciiBulletin(run)) && IsOn(config.masterFilelistPath)) AppendBulletinToMasterList(run);
   }
-  CloseOutput(run, run.masterList, config.masterFilelistPath, "Masterfile list");
+  CloseOutput(run, MasterList(run));
+  // Only now, with every output complete, do they replace the previous ones.
+  CommitOutput(run, MasterList(run));
+  CommitOutput(run, AnsiBulletin(run));
+  CommitOutput(run, AsciiBulletin(run));
+}
+
+void DiscardUnfinishedOutputs(GeneratorRun& run) {
+  DiscardTemporary(run.masterList, run.masterListPlace);
+  DiscardTemporary(run.ansiBulletin, run.ansiBulletinPlace);
+  DiscardTemporary(run.asciiBulletin, run.asciiBulletinPlace);
 }
 
 }  // namespace generator

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "generator/run_state.h"
 
@@ -9,6 +10,12 @@ namespace generator {
 
 /// An output is on while its path setting is non-empty.
 inline bool IsOn(const std::string& pathSetting) { return !pathSetting.empty(); }
+
+/// The name an output is written under until the run has ended without an
+/// error: beside it, the last character of its extension made '$' (MAVIK.ALL
+/// gives MAVIK.AL$, MAVIK.ANS gives MAVIK.AN$), ".$$$" added to a name
+/// without an extension, '~' where the extension already ends in '$'.
+std::string TemporaryOutputPath(std::string_view outputPath);
 
 /// Creates the master file list (with the top file), then the ANSI and the
 /// ASCII bulletin with their headings; an output that cannot be created is
@@ -23,7 +30,12 @@ void WriteBulletinAreaLines(GeneratorRun& run);
 void CheckOutputs(GeneratorRun& run);
 
 /// Writes the bulletins' totals, appends the ASCII bulletin to the master
-/// file list and closes everything, reporting any failure.
+/// file list, closes everything and puts each complete output in place of
+/// the previous one, reporting any failure.
 void CloseOutputs(GeneratorRun& run);
+
+/// Closes and removes the temporary files of outputs not put in place: a run
+/// that stops leaves every previous output as it was.
+void DiscardUnfinishedOutputs(GeneratorRun& run);
 
 }  // namespace generator

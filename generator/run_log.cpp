@@ -3,6 +3,7 @@
 #include "common/format.h"
 #include "common/run_end.h"
 #include "common/screen_ops.h"
+#include "generator/outputs.h"
 #include "platform/dos_path.h"
 
 namespace generator {
@@ -50,9 +51,7 @@ void LogProblem(GeneratorRun& run, common::Severity severity, const std::vector<
 }
 
 void Finish(GeneratorRun& run) {
-  if (run.masterList.IsOpen()) run.masterList.Close();
-  if (run.ansiBulletin.IsOpen()) run.ansiBulletin.Close();
-  if (run.asciiBulletin.IsOpen()) run.asciiBulletin.Close();
+  DiscardUnfinishedOutputs(run);
   common::EndLineProgram(run.screen.get(), run.rewrite, run.areaInProgress, run.exitLevel);
 }
 

@@ -12,9 +12,10 @@ namespace generator {
 /// light red and sets the exit level to the severity.
 void LogProblem(GeneratorRun& run, common::Severity severity, const std::vector<common::ProblemLine>& lines);
 
-/// Closes every output, drops the unfinished new list of the area in
-/// progress (its old list was never moved), shows the cursor and ends the
-/// run with the exit level.
+/// Closes every output and removes those not put in place (the previous
+/// ones stay), drops the unfinished new list of the area in progress (its
+/// old list was never moved), shows the cursor and ends the run with the
+/// exit level.
 [[noreturn]] void Finish(GeneratorRun& run);
 
 /// Logs an error and ends the run.

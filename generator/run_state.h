@@ -15,6 +15,15 @@
 
 namespace generator {
 
+/// Where an output goes. It is written under a temporary name beside its
+/// final one and renamed into place only when the run ends without an error,
+/// so a run that stops leaves the previous output as it was.
+struct OutputPlace {
+  platform::HostPath finalPath;
+  platform::HostPath temporaryPath;
+  bool temporaryOnDisk = false;  ///< this run's temporary file is there to be renamed or removed
+};
+
 struct GeneratorRun {
   std::string configPath = "mavik.cfg";
   common::Config config;
@@ -28,6 +37,9 @@ struct GeneratorRun {
   platform::DosTextWriter masterList;
   platform::DosTextWriter ansiBulletin;
   platform::DosTextWriter asciiBulletin;
+  OutputPlace masterListPlace;
+  OutputPlace ansiBulletinPlace;
+  OutputPlace asciiBulletinPlace;
 
   common::CurrentArea area;
   std::int32_t areaFiles = 0;

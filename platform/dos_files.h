@@ -52,6 +52,9 @@ FsResult RenameFile(const HostPath& from, const HostPath& to);
 FsResult LinkFile(const HostPath& from, const HostPath& to);
 /// Deletes a file; the directory cache follows.
 FsResult DeleteFile(const HostPath& path);
+/// Asks the disk to keep the directory that holds `file` as it is now (fsync
+/// of the directory), so a rename into it survives a power cut.
+FsResult FlushDirectoryOf(const HostPath& file);
 /// Tells the directory cache that the program created this file.
 void NoteCreated(const HostPath& path);
 

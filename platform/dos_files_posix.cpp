@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -192,6 +193,18 @@ FsResult DeleteFile(const HostPath& path) {
   if (unlink(path.native.c_str()) != 0) return HostError(errno);
   NoteRemoved(path.native);
   return FsResult{};
+}
+
+FsResult FlushDirectoryOf(const HostPath& file) {
+  BreakCheck();
+  const std::string directory = SplitHostPath(NormalizeHostPath(file.native)).first;
+  const int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return HostError(errno);
+  // Some file systems cannot sync a directory; that costs nothing of the data.
+  const bool failed = fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP;
+  const int error = errno;
+  close(fd);
+  return failed ? HostError(error) : FsResult{};
 }
 
 void NoteCreated(const HostPath& path) {

@@ -189,6 +189,29 @@ std::optional<HostPath> ResolvePath(std::string_view dosPath) {
   return HostPath{JoinResolved(directory->host, name)};
 }
 
+std::string DescribeLookup(std::string_view dosPath) {
+  const std::string written(dosPath);
+  if (dosPath.empty()) return "No path is given.";
+  const bool onDrive = HasDrive(dosPath) || (dosPath[0] == '\\' && (dosPath.size() < 2 || dosPath[1] != '\\'));
+  if (dosPath.size() >= 2 && dosPath[0] == '\\' && dosPath[1] == '\\') {
+    return "'" + written + "' is a network path, which cannot be reached from here.";
+  }
+  if (onDrive) {
+    const char letter = HasDrive(dosPath) ? static_cast<char>(dosPath[0] & ~0x20) : 'C';
+    const auto& drive = Drives()[static_cast<std::size_t>(letter - 'A')];
+    if (!drive) {
+      return "'" + written + "' is on drive " + letter + ":, which is not mapped; set MAVIK_DRIVES='" + letter +
+             "=/path/to/drive'.";
+    }
+    if (!Exists(*drive, true)) {
+      return "'" + written + "' is on drive " + letter + ":, mapped to '" + *drive + "', which does not exist.";
+    }
+  }
+  const std::optional<HostPath> host = ResolvePath(dosPath);
+  if (!host) return "'" + written + "' cannot be found on this machine.";
+  return "'" + written + "' was looked for as '" + host->native + "'.";
+}
+
 std::string DirectoryPart(std::string_view path) {
   // Either separator: a native directory may have a DOS name joined to it
   // with a backslash. A bare drive prefix (X:NAME) has no directory part.

@@ -24,6 +24,11 @@ struct HostPath {
 /// is created as its name is written.
 std::optional<HostPath> ResolvePath(std::string_view dosPath);
 
+/// One sentence for a message about a path that was not found: the path as
+/// written and the host path looked at, or why there is none (an unmapped
+/// drive, a drive mapped to a directory that does not exist, a network path).
+std::string DescribeLookup(std::string_view dosPath);
+
 /// Reads MAVIK_DRIVES again (tests change it between cases).
 void ReloadDriveMap();
 

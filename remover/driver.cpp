@@ -163,7 +163,7 @@ void WalkAllAreas(RemoverRun& run) {
                 {common::Format("ERROR!!   -> FILES.RA in '%s' could not be read.", run.settings.raDirectory.c_str())});
   }
   RemoverReporter reporter(run);
-  common::WalkAreas(*filesRa, run.settings, reporter, run.area,
+  common::WalkAreas(common::WholeRecords(*filesRa, reporter), run.settings, reporter, run.area,
                     [&run] { RemoveHeader(run, run.versionToDelete); });
 }
 

@@ -9,16 +9,14 @@ namespace remover {
 
 namespace {
 
-// Nothing after Keep Backup Files concerns the remover.
-constexpr int kLinesRead = 8;
-
 }  // namespace
 
 void ReadRemoverConfig(RemoverRun& run) {
   const std::string& path = run.configPath;
-  const common::ConfigFile file = common::ReadConfigLines(path, kLinesRead);
+  const common::ConfigFile file = common::ReadConfigLines(path);
   if (file.status == common::ConfigReadStatus::kNotFound) {
-    FailRemover(run, {common::Format("ERROR!!   -> Could not find config. file \"%s\".", path.c_str())});
+    FailRemover(run, {common::Format("ERROR!!   -> Could not find config. file \"%s\".", path.c_str()),
+                      common::LookupLine(path)});
   }
   if (file.status == common::ConfigReadStatus::kUnreadable) {
     FailRemover(run, {common::Format("ERROR!!   -> Could not read config. file \"%s\".", path.c_str()),
@@ -28,11 +26,15 @@ void ReadRemoverConfig(RemoverRun& run) {
     return file.lines[static_cast<std::size_t>(number - 1)];
   };
 
-  // An empty file has no line 1 and passes; the RA directory check stops it.
+  // An empty file has no line 1: the check of its length below stops it.
   if (line(1) && *line(1) != common::kVersion) {
     FailRemover(run, {common::Format("ERROR!!   -> \"%s\" is not fully compatible with Mavikline v%s.",
                                      path.c_str(), common::kVersion),
                       "             Please run MAVIKCFG.EXE to correct this problem."});
+  }
+  {
+    RemoverReporter reporter(run);
+    common::RefuseShortConfig(file, path, reporter);
   }
   common::AreaWalkSettings& settings = run.settings;
   if (line(4)) settings.raDirectory = *line(4);

@@ -168,6 +168,9 @@ FileResult ReplaceFileWhole(std::string_view dosPath, std::string_view bytes) {
   const platform::FsResult renamed = platform::RenameFile(temporary.path(), *host);
   if (!renamed.ok) return {false, renamed.error};
   temporary.Committed();
+  // So a power cut cannot bring the old file back. The new file is in place
+  // already: saying it was not saved would be wrong.
+  static_cast<void>(platform::FlushDirectoryOf(*host));
   return {};
 }
 

@@ -1,5 +1,6 @@
 #include "setup/excluded_areas.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -175,9 +176,10 @@ class Picker {
 
 void ReadAreaNames(std::string_view filesRa, AreaTable& table) {
   for (std::string& name : table.names) name.clear();
-  // A record that cannot be read whole: no names at all.
-  if (filesRa.size() < common::kAreaRecordBytes * kAreaCount) return;
-  for (int area = 1; area <= kAreaCount; ++area) {
+  // Every whole record is named, however few there are; a record cut short
+  // and the positions past the end have no name.
+  const int records = static_cast<int>(std::min<std::size_t>(filesRa.size() / common::kAreaRecordBytes, kAreaCount));
+  for (int area = 1; area <= records; ++area) {
     std::string name = common::ReadAreaRecord(filesRa, area).name;
     // A whole record has a name of at least one character unless its length byte is 0.
     table.Name(area) = name.empty() ? std::string("[Unused]") : std::move(name);

@@ -27,8 +27,8 @@ struct AreaTable {
 };
 
 /// The area names from FILES.RA's bytes: "[Unused]" for a record whose name
-/// length is 0, names cut to 30 characters, and every name empty when the
-/// file does not hold 200 whole records.
+/// length is 0, names cut to 30 characters, and an empty name for every
+/// position the file holds no whole record for.
 void ReadAreaNames(std::string_view filesRa, AreaTable& table);
 
 /// Every mark blank.

@@ -45,10 +45,19 @@ TEST(ExcludedAreasTest, NamesComeFromFilesRa) {
   ReadAreaNames(FilesRa(250), table);
   EXPECT_EQ(table.Name(200), "Area 200");
 
-  // A file of fewer than 200 whole records gives no names at all.
-  for (const std::size_t size : {std::size_t{0}, std::size_t{126 * 10}, std::size_t{126 * 200 - 1}}) {
-    ReadAreaNames(FilesRa(200).substr(0, size), table);
-    for (int area = 1; area <= kAreaCount; ++area) ASSERT_EQ(table.Name(area), "") << size << " bytes, area " << area;
+  // A short file names every whole record it holds; a cut record and the
+  // positions past the end have no name.
+  struct Case {
+    std::size_t size;
+    int named;  // areas 1 to `named` have their names
+  };
+  const Case cases[] = {{0, 0}, {125, 0}, {126 * 10, 10}, {126 * 10 + 40, 10}, {126 * 200 - 1, 199}};
+  for (const Case& c : cases) {
+    ReadAreaNames(FilesRa(200, {{2, ""}}).substr(0, c.size), table);
+    for (int area = 1; area <= kAreaCount; ++area) {
+      const std::string expected = area > c.named ? "" : area == 2 ? "[Unused]" : "Area " + std::to_string(area);
+      ASSERT_EQ(table.Name(area), expected) << c.size << " bytes, area " << area;
+    }
   }
 }
 

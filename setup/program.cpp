@@ -125,7 +125,7 @@ class TerminalConsole final : public SetupConsole {
 }  // namespace
 
 int RunSetupProgram(int argc, char** argv) {
-  if (auto code = common::AnswerInfoOption(argc, argv, "mavikcfg", kHelpText)) return *code;
+  if (auto code = common::AnswerOptions(argc, argv, "mavikcfg", kHelpText)) return *code;
   platform::InstallBreakSignals();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -59,7 +59,7 @@ constexpr const char* kHelpText =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (auto code = common::AnswerInfoOption(argc, argv, "mavikvu", kHelpText)) return *code;
+  if (auto code = common::AnswerOptions(argc, argv, "mavikvu", kHelpText)) return *code;
   platform::InstallBreakSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return platform::RunMain([&args] {
