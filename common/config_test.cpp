@@ -216,6 +216,7 @@ TEST_F(ConfigFileTest, LineRulesAndTheirMessages) {
       // The first faulty line decides, after the warnings of the lines before it.
       {{{5, "Q:\\NOWHERE\\"}, {6, std::string(11, 'M')}},
        {"WARNING!! -> Alternate Files List Directory 'Q:\\NOWHERE' not found.",
+        "             'Q:\\NOWHERE' is on drive Q:, which is not mapped; set MAVIK_DRIVES='Q=/path/to/drive'.",
         "ERROR!!   -> The maximum Missing Files String length is 10 characters."}},
   };
   for (const Case& c : cases) {
@@ -254,23 +255,42 @@ TEST_F(ConfigFileTest, ChoicesAndDerivedValues) {
   EXPECT_EQ(ReadConfig(path_, reporter).customHeaderPath, dir_ + "/mavik.hdr");
 }
 
-TEST_F(ConfigFileTest, ShortAndEmptyFiles) {
-  WriteLines({}, 8);
+// Only a damaged or hand-made file is short: its missing settings would be
+// taken as empty without a word, so it is refused, however short.
+TEST_F(ConfigFileTest, ShortAndEmptyFilesAreRefused) {
+  struct Case {
+    std::string bytes;
+    int linesHeld;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"2.1\r\n", 1},
+      {"2.1\r\nA\r\nB\r\nC:\\RA\r\n\r\n\r\n\r\n0\r\n", 8},
+      {"2.1\r\nA\r\nB\r\nC:\\RA\r\n\r\n\r\n\r\n0\r\n1\r\n1\r\n\r\n\r\n\r\n\r\n30", 15},
+      {"2.1\r\nA\r\n\x1A\r\nB\r\nC:\\RA\r\n\r\n\r\n\r\n0\r\n1\r\n1\r\n\r\n\r\n\r\n\r\n30\r\n1\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    Write(c.bytes);
+    RecordingReporter reporter;
+    EXPECT_THROW(ReadConfig(path_, reporter), ReportedError);
+    EXPECT_EQ(reporter.lines,
+              (std::vector<std::string>{"ERROR!!   -> \"" + path_ + "\" holds " + std::to_string(c.linesHeld) +
+                                            " of the 16 lines of a configuration file.",
+                                        "             Please run MAVIKCFG.EXE to complete it."}));
+  }
+  // A last line without its line end is a line.
+  Write("2.1\r\nA\r\nB\r\nC:\\RA\r\n\r\n\r\n\r\n0\r\n1\r\n1\r\n\r\n\r\n\r\n\r\n30\r\n1");
   RecordingReporter reporter;
-  Config config = ReadConfig(path_, reporter);
-  EXPECT_EQ(config.headerStyle, 0);
-  EXPECT_EQ(config.bulletinStyle, 0);
-  EXPECT_EQ(config.headerLineCount, 0);
-  EXPECT_TRUE(config.masterFilelistPath.empty());
-
-  Write("");
-  config = ReadConfig(path_, reporter);
-  EXPECT_TRUE(config.raDirectory.empty());
+  EXPECT_TRUE(ReadConfig(path_, reporter).wrapDescriptions);
   EXPECT_TRUE(reporter.lines.empty());
+}
 
+TEST_F(ConfigFileTest, LineEndsAndDaysWithoutDigits) {
+  RecordingReporter reporter;
   // LF-only line ends and Days without digits (counts as 0: today).
   Write("2.1\nA\nB\nC:\\RA\n\n\n\n0\n1\n1\n\n\n\n\nnone\n0\n");
-  config = ReadConfig(path_, reporter);
+  const Config config = ReadConfig(path_, reporter);
   ASSERT_TRUE(config.newFileCutoff.has_value());
   const platform::DosDate today = platform::GetDate();
   EXPECT_EQ(config.newFileCutoff->day, today.day);
@@ -279,8 +299,9 @@ TEST_F(ConfigFileTest, ShortAndEmptyFiles) {
 TEST_F(ConfigFileTest, MissingFileIsAnError) {
   RecordingReporter reporter;
   EXPECT_THROW(ReadConfig(dir_ + "/none.cfg", reporter), ReportedError);
-  EXPECT_EQ(reporter.lines,
-            std::vector<std::string>{"ERROR!!   -> Could not find config. file \"" + dir_ + "/none.cfg\"."});
+  EXPECT_EQ(reporter.lines, (std::vector<std::string>{
+                                "ERROR!!   -> Could not find config. file \"" + dir_ + "/none.cfg\".",
+                                "             '" + dir_ + "/none.cfg' was looked for as '" + dir_ + "/none.cfg'."}));
 }
 
 TEST_F(ConfigFileTest, AnOverlongLineDoesNotShiftTheLinesAfterIt) {

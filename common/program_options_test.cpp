@@ -48,5 +48,47 @@ TEST(ProgramOptionsTest, OnlyTheExactLongOptionsAreAnswered) {
   }
 }
 
+TEST(ProgramOptionsTest, EveryArgumentStartingWithADashIsAnOption) {
+  struct Case {
+    std::vector<std::string> args;  // after the program name
+    std::optional<int> code;
+    std::string out;
+    std::string err;
+  };
+  const std::string refused = "prog: unknown option '-x'\nUsage: prog [CONFIG]\n";
+  const std::vector<Case> cases = {
+      {{}, std::nullopt, "", ""},
+      {{"C:\\MAVIK\\MAVIK.CFG"}, std::nullopt, "", ""},
+      {{"/srv/bbs/mavik.cfg"}, std::nullopt, "", ""},
+      {{"-h"}, 0, "Usage: prog [CONFIG]\nthe help\n", ""},
+      {{"-?"}, 0, "Usage: prog [CONFIG]\nthe help\n", ""},
+      {{"mavik.cfg", "--help"}, 0, "Usage: prog [CONFIG]\nthe help\n", ""},
+      {{"--version"}, 0, "prog (Mavikline) 2.1\n", ""},
+      {{"-x"}, 2, "", refused},
+      {{"-x", "--help"}, 2, "", refused},  // the first one decides
+      {{"--help", "-x"}, 0, "Usage: prog [CONFIG]\nthe help\n", ""},
+      {{"-"}, 2, "", "prog: unknown option '-'\nUsage: prog [CONFIG]\n"},
+      {{"--HELP"}, 2, "", "prog: unknown option '--HELP'\nUsage: prog [CONFIG]\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"prog"};
+    std::string shown = "prog";
+    for (const std::string& arg : c.args) {
+      argv.push_back(arg.c_str());
+      shown += " " + arg;
+    }
+    SCOPED_TRACE(shown);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const std::optional<int> code =
+        AnswerOptions(static_cast<int>(argv.size()), argv.data(), "prog", "Usage: prog [CONFIG]\nthe help\n");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+    // The version text goes on after its first line; that line says enough here.
+    EXPECT_EQ(c.args == std::vector<std::string>{"--version"} ? out.substr(0, out.find('\n') + 1) : out, c.out);
+    EXPECT_EQ(code, c.code);
+  }
+}
+
 }  // namespace
 }  // namespace common

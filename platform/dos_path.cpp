@@ -209,7 +209,7 @@ std::string DescribeLookup(std::string_view dosPath) {
   }
   const std::optional<HostPath> host = ResolvePath(dosPath);
   if (!host) return "'" + written + "' cannot be found on this machine.";
-  return "'" + written + "' was looked for as '" + host->native + "'.";
+  return "'" + written + "' was looked for as '" + NormalizeHostPath(host->native) + "'.";
 }
 
 std::string DirectoryPart(std::string_view path) {

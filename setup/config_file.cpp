@@ -84,14 +84,16 @@ FileResult ReadFirstLine(std::string_view configPath, FirstLine& first) {
   return {};
 }
 
-FileResult ReadSettings(std::string_view configPath, Settings& settings) {
+FileResult ReadSettings(std::string_view configPath, Settings& settings, int* linesRead) {
   settings = Settings{};
+  if (linesRead) *linesRead = 0;
   std::string text;
   const FileResult read = ReadText(configPath, text);
   if (!read.ok) return read;
   std::size_t pos = 0;
   for (std::string& value : settings.lines) {
     if (!NextLine(text, pos, value)) break;
+    if (linesRead) ++*linesRead;
   }
   return {};
 }

@@ -68,8 +68,9 @@ FileResult ReadFirstLine(std::string_view configPath, FirstLine& first);
 
 /// Reads the lines of the configuration into the settings in order; lines the
 /// file does not have leave their settings empty. Each line is read whole, so
-/// an over-long line never shifts the settings after it.
-FileResult ReadSettings(std::string_view configPath, Settings& settings);
+/// an over-long line never shifts the settings after it. `linesRead`, when
+/// given, is set to the number of lines the file holds (at most 16).
+FileResult ReadSettings(std::string_view configPath, Settings& settings, int* linesRead = nullptr);
 
 /// The file's bytes for the settings: sixteen lines, CR LF each, line 1
 /// always the current version.

@@ -15,6 +15,10 @@ std::string UpperCase(std::string_view text) {
   return upper;
 }
 
+std::string AsTypedPath(std::string_view path) {
+  return !path.empty() && path.front() == '/' ? std::string(path) : UpperCase(path);
+}
+
 std::string ReadProblem(std::string_view dosPath) {
   const auto host = platform::ResolvePath(dosPath);
   if (!host) return "the drive is not mapped (see MAVIK_DRIVES)";

@@ -12,6 +12,11 @@ bool IsBareDrive(std::string_view path);
 /// ASCII letters turned to upper case, other bytes unchanged.
 std::string UpperCase(std::string_view text);
 
+/// A path as the setup program keeps it: a path on this machine (starting
+/// with '/') as typed, since Linux names are told apart by case; a DOS path
+/// in upper case.
+std::string AsTypedPath(std::string_view path);
+
 /// Why the file at a DOS path cannot be read, as the host says it.
 std::string ReadProblem(std::string_view dosPath);
 

@@ -101,7 +101,7 @@ std::string AskForRaDirectory(platform::TextScreen& screen, SetupConsole& consol
   common::PutTextLine(screen, "Enter the pathname of your RA directory:  ", colour::kWhite);
   common::SetCursor(screen, common::CursorColumn(screen) + 1, common::CursorRow(screen));
   // The end of input answers as an empty line does.
-  std::string answer = UpperCase(console.ReadLine(screen).value_or(""));
+  std::string answer = AsTypedPath(console.ReadLine(screen).value_or(""));
   if (IsBareDrive(answer)) answer += '\\';
   if (answer.empty()) answer = "C:\\RA";
   return answer;
@@ -212,6 +212,12 @@ void CheckPathLengths(const Settings& settings, platform::TextScreen& screen) {
 void RunForm(SetupRun& run, platform::TextScreen& screen, platform::Keyboard& keyboard) {
   ConfigForm form(screen, keyboard, run.settings, run.areas, run.loadedRaDirectory);
   form.Open(false);
+  if (run.linesRead < kSettingCount) {
+    // A damaged or hand-made file: its missing settings are shown empty.
+    form.ShowProblem({common::Format("\"%s\" holds %d of its %d lines; the missing ones are empty.",
+                                     run.configPath.c_str(), run.linesRead, kSettingCount),
+                      "Save writes all sixteen lines."});
+  }
   for (;;) {
     form.Run();
     switch (RunSaveAbortBox(screen, keyboard)) {
@@ -244,7 +250,7 @@ std::optional<std::string> RaDirectoryFromEnvironment(const char* const* environ
   for (const char* const* entry = environment; *entry != nullptr; ++entry) {
     const std::string upper = UpperCase(*entry);
     if (upper.rfind("RA=", 0) != 0) continue;
-    std::string value = upper.substr(3);
+    std::string value = AsTypedPath(std::string_view(*entry).substr(3));
     if (!value.empty() && value.back() == '\\') value.pop_back();
     if (IsBareDrive(value)) value += '\\';
     return value;
@@ -267,7 +273,7 @@ void RunSetup(SetupRun& run, const std::vector<std::string>& args, platform::Tex
     CreateNewFile(run, screen, console, environment);
   }
 
-  const FileResult read = ReadSettings(run.configPath, run.settings);
+  const FileResult read = ReadSettings(run.configPath, run.settings, &run.linesRead);
   if (!read.ok) {
     Fail(screen, {common::Format("The configuration file \"%s\" could not be read:", run.configPath.c_str()),
                   read.error + "."});

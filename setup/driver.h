@@ -38,10 +38,12 @@ struct SetupRun {
   Settings settings;
   AreaTable areas;
   std::string loadedRaDirectory;  ///< the RA directory the area names came from
+  int linesRead = kSettingCount;  ///< lines the file held when it was read
 };
 
 /// The RA directory from environment strings ("NAME=value", null-terminated
-/// list): the first whose name is RA in any case, upper-cased, a trailing
+/// list): the first whose name is RA in any case, upper-cased unless it is a
+/// path on this machine (starting with '/'), a trailing
 /// backslash removed, "C:" made "C:\". nullopt when there is none.
 std::optional<std::string> RaDirectoryFromEnvironment(const char* const* environment);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,12 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
     start = end + 1;
   }
   return lines;
+}
+
+/// True when one of the output's lines is exactly `line`.
+inline bool HasLine(const std::string& output, const std::string& line) {
+  const std::vector<std::string> lines = SplitLines(output);
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 inline const std::string kSpaces78(78, ' ');

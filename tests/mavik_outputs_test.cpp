@@ -2,7 +2,9 @@
 // real binary, compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <map>
 
 #include "installation.h"
 
@@ -271,6 +273,120 @@ TEST(MavikOutputsTest, AFullDiskUnderTheMasterFileListCostsOnlyThatList) {
   EXPECT_EQ(install.dir.ReadFile("c/BIG/FILES.BBS").substr(721), big);
   EXPECT_EQ(install.dir.ReadFile("c/GAMES/FILES.BBS").substr(721), kGamesList);
   EXPECT_NE(install.dir.ReadFile("c/MAVIK/FILEAREA.ASC").find("     Total:"), std::string::npos);
+}
+
+// Every file below the installation whose name says it is a temporary one.
+std::vector<std::string> TemporaryFiles(const TempDir& dir) {
+  std::vector<std::string> found;
+  for (const std::string& path : dir.ListTree()) {
+    if (path.find('$') != std::string::npos) found.push_back(path);
+  }
+  return found;
+}
+
+// A run that stops with an error leaves the master file list and both
+// bulletins of the run before as they were, and no temporary file; the same
+// run without the fault replaces them.
+TEST(MavikOutputsTest, ARunThatStopsWithAnErrorLeavesThePreviousOutputs) {
+  // A list that takes long enough to rewrite for a signal to land in it.
+  std::string huge;
+  huge.reserve(24u << 20);
+  while (huge.size() < (24u << 20)) huge += "FILE" + std::to_string(huge.size()) + ".ZIP  a file that is not there\r\n";
+  // Fills a page-rounded tmpfs of twice its size so that the list passes the
+  // free-space check but its new copy, a header longer, does not fit.
+  const std::string fullDiskList(64 * 1024 - 200, 'x');
+
+  struct Case {
+    const char* name;
+    std::function<void(OutputsInstallation&)> setUp;      // before FILES.RA and MAVIK.CFG are written
+    std::function<RunResult(OutputsInstallation&)> run;   // with the fault, taken away again after
+    std::string message;                                  // the error's first line
+  };
+  const std::vector<Case> cases = {
+      {"an area directory that cannot be written",
+       [](OutputsInstallation& i) { i.AddArea("Locked", "LOCKED", "L.ZIP        locked\r\n"); },
+       [](OutputsInstallation& i) {
+         ReadOnlyDir locked(i.dir.Path("c/LOCKED"));
+         if (!locked.Ready()) return RunResult{};
+         return i.Mavik().Run();
+       },
+       "ERROR!!   -> Cannot write to a new 'C:\\LOCKED\\files.bbs'."},
+      {"a template refused in the third area",
+       [](OutputsInstallation& i) {
+         i.AddArea("A rather long area name", "LONGNAME", "N.ZIP        named\r\n");
+         i.cfg.headerStyle = "3";
+         i.dir.WriteFile("c/MAVIK/mavik.hdr", " @MAVIK@\r\n");
+       },
+       [](OutputsInstallation& i) {
+         // Short names leave the title visible; the third area's hides it.
+         i.dir.WriteFile("c/MAVIK/mavik.hdr", "  @FANAME@@MAVIK@\r\n");
+         const RunResult result = i.Mavik().Run();
+         i.dir.WriteFile("c/MAVIK/mavik.hdr", " @MAVIK@\r\n");
+         return result;
+       },
+       "ERROR!!   -> The evaluated @MAVIK@ variable cannot be displayed."},
+      {"Ctrl-C while the second area is written", [&huge](OutputsInstallation& i) { i.AddArea("Huge", "HUGE", huge); },
+       [](OutputsInstallation& i) {
+         return i.Mavik()
+             .SignalWhen(SIGINT, FileLargerThan(i.dir.Path("c/HUGE/files.$$$"), 1u << 20))
+             .Timeout(std::chrono::seconds(120))
+             .Run();
+       },
+       "ERROR!!   -> Break detected.  Please review FILES.BBS file for area 3."},
+      {"SIGTERM while the second area is written", [&huge](OutputsInstallation& i) { i.AddArea("Huge", "HUGE", huge); },
+       [](OutputsInstallation& i) {
+         return i.Mavik()
+             .SignalWhen(SIGTERM, FileLargerThan(i.dir.Path("c/HUGE/files.$$$"), 1u << 20))
+             .Timeout(std::chrono::seconds(120))
+             .Run();
+       },
+       "ERROR!!   -> Break detected.  Please review FILES.BBS file for area 3."},
+      {"a full disk while the master file list is written",
+       [](OutputsInstallation& i) {
+         i.filesRa.Add(FilesRaRecord::Area("Full", "C:\\SMALL\\FULL", 0));
+         i.dir.MakeDir("c/SMALL");
+       },
+       [&fullDiskList](OutputsInstallation& i) {
+         SmallTmpfs disk(i.dir.Path("c/SMALL"), 2 * 64 * 1024);
+         if (!disk.Ready()) return RunResult{};
+         i.dir.MakeDir("c/SMALL/FULL");
+         i.dir.WriteFile("c/SMALL/FULL/FILES.BBS", fullDiskList);
+         return i.Mavik().Run();
+       },
+       "ERROR!!   -> Cannot write to a new 'C:\\SMALL\\FULL\\files.bbs'."},
+  };
+  const std::map<std::string, std::string> previous = {
+      {"c/MAVIK/ALLFILES.TXT", "The master file list of last night\r\n"},
+      {"c/MAVIK/FILEAREA.ASC", "\x0c\r\nLast night's ASCII bulletin\r\n"},
+      {"c/MAVIK/FILEAREA.ANS", "\x1B[0;30;40m\x0c\r\nLast night's ANSI bulletin\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutputsInstallation install;
+    c.setUp(install);
+    install.Write();
+    for (const auto& [path, bytes] : previous) install.dir.WriteFile(path, bytes);
+
+    const RunResult failed = c.run(install);
+    if (failed.exitCode == -1 && failed.signal == 0) {
+      std::printf("[  SKIPPED ] %s: the fault cannot be made here\n", c.name);
+      continue;
+    }
+    EXPECT_EQ(failed.exitCode, 2) << failed.Describe();
+    EXPECT_TRUE(HasLine(failed.out, c.message)) << failed.Describe();
+    for (const auto& [path, bytes] : previous) EXPECT_EQ(Printable(install.dir.ReadFile(path)), Printable(bytes)) << path;
+    EXPECT_EQ(TemporaryFiles(install.dir), std::vector<std::string>{});
+
+    const RunResult clean = install.Mavik().Timeout(std::chrono::seconds(120)).Run();
+    EXPECT_NE(clean.exitCode, 2) << clean.Describe();
+    for (const auto& [path, bytes] : previous) {
+      const std::string now = install.dir.ReadFile(path);
+      EXPECT_NE(now, bytes) << path << " was not replaced";
+    }
+    EXPECT_NE(install.dir.ReadFile("c/MAVIK/ALLFILES.TXT").find("Games"), std::string::npos);
+    EXPECT_NE(install.dir.ReadFile("c/MAVIK/FILEAREA.ASC").find("     Total:"), std::string::npos);
+    EXPECT_EQ(TemporaryFiles(install.dir), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "installation.h"
@@ -14,21 +15,37 @@
 namespace fixtures {
 namespace {
 
-bool HasLine(const std::string& output, const std::string& line) {
-  const std::vector<std::string> lines = SplitLines(output);
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
+// Every file below the installation with its bytes, but the run log.
+std::map<std::string, std::string> Files(const Installation& install) {
+  std::map<std::string, std::string> files;
+  for (const std::string& path : install.dir.ListTree()) {
+    if (path != "c/MAVIK/mavik.err") files[path] = install.dir.ReadFile(path);
+  }
+  return files;
+}
+
+// FILES.RA with two areas, cut `bytes` into the second record.
+void CutFilesRa(Installation& i, std::size_t bytes) {
+  i.AddArea("Games", "GAMES", "DOOM.ZIP     Doom\r\n");
+  i.AddArea("Cut", "CUT", "CUT.ZIP      cut\r\n");
+  i.Write();
+  const std::string filesRa = i.dir.ReadFile("c/RA/FILES.RA");
+  i.dir.WriteFile("c/RA/FILES.RA", filesRa.substr(0, 126 + bytes));
 }
 
 TEST(MavikStartupTest, ProblemsBeforeTheAreaLoop) {
   struct Case {
     const char* name;
     std::function<void(Installation&)> setUp;
-    std::vector<std::string> messages;
+    std::vector<std::string> messages;  // "<c>" stands for drive C:'s directory
     int exitCode;
+    std::string drives = "";  // added to the drive map
   };
   const Case cases[] = {
       {"no configuration", [](Installation& i) { i.filesRa.Write(i.dir.Path("c/RA/FILES.RA")); },
-       {"ERROR!!   -> Could not find config. file \"mavik.cfg\"."}, 2},
+       {"ERROR!!   -> Could not find config. file \"mavik.cfg\".",
+        "             'mavik.cfg' was looked for as '<c>/MAVIK/mavik.cfg'."},
+       2},
       {"version 2.0", [](Installation& i) { i.cfg.version = "2.0"; },
        {"ERROR!!   -> \"mavik.cfg\" is not fully compatible with Mavikline v2.1.",
         "             Please run MAVIKCFG.EXE to correct this problem."},
@@ -44,21 +61,70 @@ TEST(MavikStartupTest, ProblemsBeforeTheAreaLoop) {
       {"missing files string of 11", [](Installation& i) { i.cfg.missingFilesString = "12345678901"; },
        {"ERROR!!   -> The maximum Missing Files String length is 10 characters."}, 2},
       {"empty configuration", [](Installation& i) { i.cfg.linesWritten = 0; },
-       {"ERROR!!   -> RA directory '' not found."}, 2},
+       {"ERROR!!   -> \"mavik.cfg\" holds 0 of the 16 lines of a configuration file.",
+        "             Please run MAVIKCFG.EXE to complete it."},
+       2},
+      {"configuration of 5 lines", [](Installation& i) { i.cfg.linesWritten = 5; },
+       {"ERROR!!   -> \"mavik.cfg\" holds 5 of the 16 lines of a configuration file.",
+        "             Please run MAVIKCFG.EXE to complete it."},
+       2},
+      {"configuration of 15 lines", [](Installation& i) { i.cfg.linesWritten = 15; },
+       {"ERROR!!   -> \"mavik.cfg\" holds 15 of the 16 lines of a configuration file.",
+        "             Please run MAVIKCFG.EXE to complete it."},
+       2},
       {"RA directory missing", [](Installation& i) { i.cfg.raDirectory = "C:\\NORA\\"; },
-       {"ERROR!!   -> RA directory 'C:\\NORA' not found."}, 2},
+       {"ERROR!!   -> RA directory 'C:\\NORA' not found.", "             'C:\\NORA' was looked for as '<c>/NORA'."},
+       2},
       {"RA directory on an unmapped drive", [](Installation& i) { i.cfg.raDirectory = "Q:\\RA"; },
        {"ERROR!!   -> RA directory 'Q:\\RA' not found.",
-        "             Drive Q: is not mapped; set MAVIK_DRIVES='Q=/path/to/drive'."},
+        "             'Q:\\RA' is on drive Q:, which is not mapped; set MAVIK_DRIVES='Q=/path/to/drive'."},
        2},
+      {"RA directory on a drive mapped to a directory that does not exist",
+       [](Installation& i) { i.cfg.raDirectory = "D:\\RA"; },
+       {"ERROR!!   -> RA directory 'D:\\RA' not found.",
+        "             'D:\\RA' is on drive D:, mapped to '/nonexistent', which does not exist."},
+       2, ";D=/nonexistent"},
       {"FILES.RA missing",
        [](Installation& i) {
          i.dir.MakeDir("c/OTHER");
          i.cfg.raDirectory = "C:\\OTHER";
        },
-       {"ERROR!!   -> FILES.RA not found in 'C:\\OTHER'."}, 2},
+       {"ERROR!!   -> FILES.RA not found in 'C:\\OTHER'.",
+        "             'C:\\OTHER\\files.ra' was looked for as '<c>/OTHER/files.ra'."},
+       2},
+      {"FILES.RA cut 1 byte into its last record", [](Installation& i) { CutFilesRa(i, 1); },
+       {"WARNING!! -> FILES.RA ends inside the record of file area 2: 125 bytes are missing.",
+        "             The area is left out of this run."},
+       1},
+      {"FILES.RA cut 40 bytes into its last record", [](Installation& i) { CutFilesRa(i, 40); },
+       {"WARNING!! -> FILES.RA ends inside the record of file area 2: 86 bytes are missing.",
+        "             The area is left out of this run."},
+       1},
+      {"FILES.RA cut 100 bytes into its last record", [](Installation& i) { CutFilesRa(i, 100); },
+       {"WARNING!! -> FILES.RA ends inside the record of file area 2: 26 bytes are missing.",
+        "             The area is left out of this run."},
+       1},
+      {"area directories not found on a mapped and on an unmapped drive",
+       [](Installation& i) {
+         i.filesRa.Add(FilesRaRecord::Area("Gone", "C:\\GONE", 0));
+         i.filesRa.Add(FilesRaRecord::Area("CD-ROM", "E:\\CD", 0));
+       },
+       {"WARNING!! -> Directory not found for file area 1.", "             'C:\\GONE' was looked for as '<c>/GONE'.",
+        "WARNING!! -> Directory not found for file area 2.",
+        "             'E:\\CD' is on drive E:, which is not mapped; set MAVIK_DRIVES='E=/path/to/drive'."},
+       1},
+      {"list not found",
+       [](Installation& i) {
+         i.filesRa.Add(FilesRaRecord::Area("Games", "C:\\GAMES", 0));
+         i.dir.MakeDir("c/GAMES");
+       },
+       {"WARNING!! -> FILES.BBS not found for file area 1.",
+        "             'C:\\GAMES\\files.bbs' was looked for as '<c>/GAMES/files.bbs'."},
+       1},
       {"alternate directory missing", [](Installation& i) { i.cfg.altFileListPath = "C:\\LISTS\\"; },
-       {"WARNING!! -> Alternate Files List Directory 'C:\\LISTS' not found."}, 1},
+       {"WARNING!! -> Alternate Files List Directory 'C:\\LISTS' not found.",
+        "             'C:\\LISTS' was looked for as '<c>/LISTS'."},
+       1},
       {"outputs that cannot be created",
        [](Installation& i) {
          i.cfg.masterFilelistPath = "Q:\\ALL.TXT";
@@ -74,13 +140,20 @@ TEST(MavikStartupTest, ProblemsBeforeTheAreaLoop) {
          i.cfg.masterFilelistPath = "ALL.TXT";
          i.cfg.topFilePath = "TOP.TXT";
        },
-       {"WARNING!! -> Top of master filelist 'TOP.TXT' not found."}, 1},
+       {"WARNING!! -> Top of master filelist 'TOP.TXT' not found.",
+        "             'TOP.TXT' was looked for as '<c>/MAVIK/TOP.TXT'."},
+       1},
+      {"header file missing", [](Installation& i) { i.cfg.headerStyle = "3"; },
+       {"ERROR!!   -> Header file \"mavik.hdr\" was not found.",
+        "             'mavik.hdr' was looked for as '<c>/MAVIK/mavik.hdr'."},
+       2},
       {"a warning then an error",
        [](Installation& i) {
          i.cfg.altFileListPath = "C:\\LISTS";
          i.cfg.missingFilesString = "12345678901";
        },
        {"WARNING!! -> Alternate Files List Directory 'C:\\LISTS' not found.",
+        "             'C:\\LISTS' was looked for as '<c>/LISTS'.",
         "ERROR!!   -> The maximum Missing Files String length is 10 characters."},
        2},
   };
@@ -89,14 +162,25 @@ TEST(MavikStartupTest, ProblemsBeforeTheAreaLoop) {
     Installation install;
     c.setUp(install);
     if (!install.dir.Exists("c/RA/FILES.RA")) install.Write();
-    const RunResult result = install.Mavik().Run();
+    const auto before = Files(install);
+    const RunResult result = install.Mavik().Drives("C=" + install.dir.Path("c") + c.drives).Run();
     EXPECT_EQ(result.exitCode, c.exitCode) << result.Describe();
     std::string expectedLog = kRunLogHeading;
-    for (const std::string& line : c.messages) {
+    for (std::string line : c.messages) {
+      const std::size_t drive = line.find("<c>");
+      if (drive != std::string::npos) line.replace(drive, 3, install.dir.Path("c"));
       expectedLog += line + "\r\n";
       EXPECT_TRUE(HasLine(result.out, line)) << line << "\n" << result.Describe();
     }
     EXPECT_EQ(Printable(install.Log()), Printable(expectedLog));
+    // An error stops the run before it touches a file; so does a warning
+    // about what could not be found, for the area it names.
+    if (c.exitCode == 2) {
+      EXPECT_EQ(Files(install), before);
+    }
+    if (install.dir.Exists("c/CUT/FILES.BBS")) {
+      EXPECT_EQ(install.dir.ReadFile("c/CUT/FILES.BBS"), "CUT.ZIP      cut\r\n");
+    }
   }
 }
 

@@ -1,8 +1,10 @@
 // --help and --version of every program the build has, through the real
 // binaries: the texts on standard output, exit 0, and not a file or a screen
-// cell touched on the way. Any other argument keeps its meaning.
+// cell touched on the way. Other arguments starting with '-' are options too
+// for the programs that take only a path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -117,17 +119,49 @@ TEST(ProgramInfoTest, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
   }
 }
 
-// Only the two exact long options are taken: anything near them is still the
-// configuration path, and the run behaves as it always did.
-TEST(ProgramInfoTest, OtherArgumentsKeepTheirMeaning) {
-  for (const std::string arg : {"-h", "--HELP", "--help=1", "-help", "--versions", "-V"}) {
-    SCOPED_TRACE("mavik " + arg);
-    Bbs bbs;
-    const RunResult result = bbs.Program("mavik", {arg}).Run();
-    EXPECT_EQ(result.exitCode, 2) << result.Describe();
-    const std::string message = "ERROR!!   -> Could not find config. file \"" + arg + "\".";
-    EXPECT_NE(result.out.find(message), std::string::npos) << result.Describe();
-    EXPECT_EQ(bbs.Log(), kRunLogHeading + message + "\r\n");
+// In the programs that take only a path, an argument starting with '-' is an
+// option and never that path: -h and -? are the help, anything else is
+// refused before a file is read or created.
+TEST(ProgramInfoTest, ArgumentsStartingWithADashAreOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help;  // else refused as an unknown option, the first one named
+  };
+  const std::vector<Case> cases = {
+      {{"-h"}, true},          {{"-?"}, true},          {{"MAVIK.CFG", "-h"}, true}, {{"-x"}, false},
+      {{"--HELP"}, false},     {{"--help=1"}, false},   {{"-help"}, false},          {{"--versions"}, false},
+      {{"-V"}, false},         {{"-"}, false},          {{"MAVIK.CFG", "-2"}, false}, {{"-x", "--help"}, false},
+  };
+  const std::vector<std::string> built = Programs();
+  for (const std::string program : {"mavik", "mavikcfg", "mavikvu"}) {
+    if (std::find(built.begin(), built.end(), program) == built.end()) continue;
+    for (const Case& c : cases) {
+      std::string shown = program;
+      for (const std::string& arg : c.args) shown += " " + arg;
+      SCOPED_TRACE(shown);
+      Bbs bbs;
+      const auto before = Snapshot(bbs.dir);
+      // No configuration in the working directory: a program that took the
+      // option for a path would create or look for one there.
+      Runner runner = bbs.Program(program, c.args);
+      runner.WorkingDir(bbs.dir.Path("c")).Stdin("");
+      const RunResult result = runner.Run();
+      EXPECT_EQ(Snapshot(bbs.dir), before) << "a file was created or changed";
+      if (c.help) {
+        EXPECT_EQ(result.exitCode, 0) << result.Describe();
+        EXPECT_EQ(result.out.rfind("Usage: " + program + " ", 0), 0u) << result.Describe();
+        EXPECT_EQ(result.err, "");
+        continue;
+      }
+      std::string option;
+      for (const std::string& arg : c.args) {
+        if (option.empty() && arg.front() == '-') option = arg;
+      }
+      EXPECT_EQ(result.exitCode, 2) << result.Describe();
+      EXPECT_EQ(result.out, "");
+      const std::string usage = "Usage: " + program + " [CONFIG]";
+      EXPECT_EQ(result.err, program + ": unknown option '" + option + "'\n" + usage + "\n") << result.Describe();
+    }
   }
   // A run without the options changes the installation this test watches,
   // so the snapshot above would have seen a touch.

@@ -37,6 +37,15 @@ void ShowBanner(ViewerRun& run) {
   WriteAt(run, 31, 1, kCredit, colour::kLightGreen);
 }
 
+// A name that itself starts with a period is refused; ./MAVIK.CFG and
+// ../MAVIK/MAVIK.CFG (or .\ and ..\) are paths relative to here.
+bool StartsWithPeriodName(std::string_view path) {
+  if (path.empty() || path.front() != '.') return false;
+  const std::size_t end = path.find_first_of("\\/");
+  const std::string_view first = path.substr(0, end);
+  return end == std::string_view::npos || (first != "." && first != "..");
+}
+
 std::string NameFromLine(const std::optional<std::string>& line) {
   if (!line) return std::string();
   return line->substr(0, kMaxNameLength);
@@ -44,14 +53,15 @@ std::string NameFromLine(const std::optional<std::string>& line) {
 
 void ReadViewerConfig(ViewerRun& run) {
   const char* path = run.configPath.c_str();
-  if (!run.configPath.empty() && run.configPath.front() == '.') {
+  if (StartsWithPeriodName(run.configPath)) {
     FailViewer(run, {"Use a pathname that doesn't start with a '.' character."});
   }
   // The headers the list shows lie where the generator looks for MAVIK.HDR.
   const std::string headerPath = common::CustomHeaderPathFor(run.configPath);
   run.directoryPrefix = headerPath.substr(0, headerPath.size() - std::string_view("mavik.hdr").size());
   if (!platform::FileExists(run.configPath)) {
-    FailViewer(run, {common::Format("Could not find config. file \"%s\".", path)});
+    FailViewer(run, {common::Format("Could not find config. file \"%s\".", path),
+                     platform::DescribeLookup(run.configPath)});
   }
   const common::ConfigFile file = common::ReadConfigLines(run.configPath, 3);
   if (file.status == common::ConfigReadStatus::kNotFound) {

@@ -45,15 +45,23 @@ struct StartFailure {
   const char* name;
   const char* configBytes;  // nullptr: no file
   const char* argument;     // run in the installation's folder
-  std::vector<std::string> rows;
+  std::vector<std::string> rows;  // "<here>": the installation's folder, "<up>": the one above
 };
 
 TEST(ViewerStartTest, FailuresShowTheirMessageAndEndWithCodeZero) {
   const std::vector<StartFailure> cases = {
-      {"leading period", "2.1\r\n", ".\\MAVIK.CFG", {"Use a pathname that doesn't start with a '.' character."}},
-      {"two periods", "2.1\r\n", "..\\BBS\\MAVIK.CFG", {"Use a pathname that doesn't start with a '.' character."}},
-      {"missing", nullptr, "NONE.CFG", {"Could not find config. file \"NONE.CFG\"."}},
-      {"a directory", nullptr, "SUB", {"Could not find config. file \"SUB\"."}},
+      {"a name starting with a period", "2.1\r\n", ".MAVIK.CFG",
+       {"Use a pathname that doesn't start with a '.' character."}},
+      {"a directory starting with periods", "2.1\r\n", "...\\MAVIK.CFG",
+       {"Use a pathname that doesn't start with a '.' character."}},
+      // ./ and ../ are paths from here, taken as mavik takes them.
+      {"dot and backslash", "2.1\r\nSam\r\nBBS\r\n", ".\\MAVIK.CFG", {"No header files (*.HDR) found."}},
+      {"dot and slash", "2.1\r\nSam\r\nBBS\r\n", "./MAVIK.CFG", {"No header files (*.HDR) found."}},
+      {"two dots, not found", nullptr, "../NONE/MAVIK.CFG",
+       {"Could not find config. file \"../NONE/MAVIK.CFG\".", "'../NONE/MAVIK.CFG' was looked for as '<up>/NONE/MAVIK.CFG'."}},
+      {"missing", nullptr, "NONE.CFG",
+       {"Could not find config. file \"NONE.CFG\".", "'NONE.CFG' was looked for as '<here>/NONE.CFG'."}},
+      {"a directory", nullptr, "SUB", {"Could not find config. file \"SUB\".", "'SUB' was looked for as '<here>/SUB'."}},
       {"empty file",
        "",
        "MAVIK.CFG",
@@ -78,7 +86,17 @@ TEST(ViewerStartTest, FailuresShowTheirMessageAndEndWithCodeZero) {
     platform::testing::MakeDirectory(install.Path("SUB"));
     if (c.configBytes != nullptr) install.WriteConfig(c.configBytes);
     const testing::ScopedCurrentDirectory inside(install.Path());
-    ExpectEndedWithMessage(RunViewerWith({c.argument}, {}), c.rows);
+    std::vector<std::string> rows = c.rows;
+    for (std::string& row : rows) {
+      std::string folder = install.Path();
+      if (folder.back() == '/') folder.pop_back();
+      for (const auto& [mark, path] : {std::pair<std::string, std::string>{"<here>", folder},
+                                       {"<up>", folder.substr(0, folder.rfind('/'))}}) {
+        const std::size_t at = row.find(mark);
+        if (at != std::string::npos) row.replace(at, mark.size(), path);
+      }
+    }
+    ExpectEndedWithMessage(RunViewerWith({c.argument}, {}), rows);
   }
 }
 

@@ -1,6 +1,6 @@
 // The generator's MAVIK.CFG reader on any file. Oracle: the run stops with an
 // error exactly when a line breaks a rule (version, lengths of the names and
-// the missing files text); otherwise every setting is its line as a DOS text
+// the missing files text) or the file ends before its 16th line; otherwise every setting is its line as a DOS text
 // reader sees it (CR dropped, nothing after a Ctrl-Z, cut to 255 characters),
 // and the texts that go into outputs are one line each.
 #include <cstddef>
@@ -41,7 +41,8 @@ std::vector<std::optional<std::string>> ModelLines(std::string_view bytes) {
     open = true;
   }
   if (open) lines.emplace_back(line);
-  lines.resize(16);
+  if (lines.size() > 16) lines.resize(16);
+  while (lines.size() < 16) lines.emplace_back(std::nullopt);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] && lines[i]->size() > (i == 6 ? 699u : 255u)) lines[i]->resize(i == 6 ? 699 : 255);
   }
@@ -74,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto tooLong = [&lines](int number, std::size_t limit) {
     return lines[static_cast<std::size_t>(number - 1)] && lines[static_cast<std::size_t>(number - 1)]->size() > limit;
   };
-  const bool errorExpected = (lines[0] && *lines[0] != "2.1") || tooLong(2, 35) || tooLong(3, 30) || tooLong(6, 10);
+  const bool errorExpected = (lines[0] && *lines[0] != "2.1") || !lines[15] || tooLong(2, 35) || tooLong(3, 30) ||
+                             tooLong(6, 10);
 
   common::Config config;
   const int exitCode = platform::RunMain([&] {

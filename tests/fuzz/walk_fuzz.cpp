@@ -1,10 +1,11 @@
 // The walk over FILES.RA on any FILES.RA, over a small installation on disk,
 // and the start-up check that keeps the outputs off the inputs. Oracles: the
 // walk hands over each area at most once, in order, never an excluded or
-// unused one, with its name as one line of text and a list that exists where
-// the path rules put it (a stale backup gone); and when the check lets an
-// output through, no area the walk hands over has that output as its list,
-// backup or temporary list.
+// unused one nor one whose record the file ends inside, with its name as one
+// line of text and a list that exists where the path rules put it (a stale
+// backup gone); and when the check lets an output through, no area the walk
+// hands over has that output or the temporary file it is written under as
+// its list, backup or temporary list.
 //
 // Input: a flags byte (alternate list directory on, backups kept, which
 // output path to try), an excluded area number, then FILES.RA's bytes.
@@ -21,6 +22,7 @@
 #include "common/list_rewrite.h"
 #include "fuzz_support.h"
 #include "generator/output_guard.h"
+#include "generator/outputs.h"
 #include "generator/run_state.h"
 #include "platform/dos_files.h"
 #include "platform/process.h"
@@ -35,7 +37,7 @@ class Reporter : public common::ProblemReporter {
 
 // Output paths to try against the installation: lists, backups and temporary
 // lists in several spellings, and paths of their own.
-constexpr std::array<const char*, 16> kOutputPaths = {
+constexpr std::array<const char*, 18> kOutputPaths = {
     "C:\\A\\FILES.BBS",     // 0
     "c:\\a\\files.bbs",     // 1
     "\\B\\FILES.BAK",       // 2
@@ -52,8 +54,10 @@ constexpr std::array<const char*, 16> kOutputPaths = {
     "C:\\A\\files.$$$",     // 13
     "C:\\ALT\\FILES3.$$$",  // 14
     "C:\\ALT\\files.12",    // 15
+    "C:\\B\\files.$$x",     // 16: written as C:\B\files.$$$
+    "C:\\ALT\\FILES3.$$1",  // 17: written as C:\ALT\FILES3.$$$
 };
-static_assert(kOutputPaths.size() == 16);
+static_assert(kOutputPaths.size() == 18);
 
 std::string Root() { return fuzz::ScratchDir() + "/c"; }
 
@@ -104,14 +108,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.config.masterFilelistPath = outputPath;
     refused = platform::RunMain([&run, filesRa] { generator::RefuseOutputsOverInputs(run, filesRa); }) == 2;
   }
-  const auto outputHost = platform::ResolvePath(outputPath);
-  const auto output = outputHost ? platform::IdentifyFile(*outputHost) : std::nullopt;
+  std::vector<platform::FileIdentity> outputs;
+  for (const std::string& path : {outputPath, generator::TemporaryOutputPath(outputPath)}) {
+    const auto host = platform::ResolvePath(path);
+    if (const auto identity = host ? platform::IdentifyFile(*host) : std::nullopt) outputs.push_back(*identity);
+  }
 
   common::CurrentArea area;
   int lastNumber = 0;
   const int exitCode = platform::RunMain([&] {
     Reporter reporter;
-    common::WalkAreas(filesRa, settings, reporter, area, [&] {
+    const std::string_view whole = common::WholeRecords(filesRa, reporter);
+    common::WalkAreas(whole, settings, reporter, area, [&] {
+      fuzz::Expect(filesRa.size() >= 126u * static_cast<std::size_t>(area.areaNumber), "a cut record was handed over");
       fuzz::Expect(area.areaNumber > lastNumber && area.areaNumber <= 200, "areas out of order");
       lastNumber = area.areaNumber;
       fuzz::Expect(area.areaNumber != settings.excludedAreas[0], "an excluded area was handed over");
@@ -130,13 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!settings.altFileListPath.empty() && platform::FileExists(alt)) {
         fuzz::Expect(area.listPath == alt, "the alternate list was passed over", area.listPath);
       }
-      if (!refused && output) {
+      if (!refused) {
         for (const std::string& path :
              {area.listPath, area.backupPath, common::TemporaryListPath(area.backupPath)}) {
           const auto host = platform::ResolvePath(path);
           const auto identity = host ? platform::IdentifyFile(*host) : std::nullopt;
-          fuzz::Expect(!identity || !platform::SameFile(*output, *identity),
-                       "an output over an area's file was let through", outputPath + " " + path);
+          for (const platform::FileIdentity& output : outputs) {
+            fuzz::Expect(!identity || !platform::SameFile(output, *identity),
+                         "an output over an area's file was let through", outputPath + " " + path);
+          }
         }
       }
     });
