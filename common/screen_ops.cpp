@@ -66,6 +66,17 @@ void PutTextLine(platform::TextScreen& screen, std::string_view text, std::uint8
   PutText(screen, 1, screen.cursorRow(), text, attr);
 }
 
+void PutMessageLine(platform::TextScreen& screen, std::string_view text, std::uint8_t attr) {
+  constexpr std::size_t kColumns = 80;
+  constexpr std::size_t kIndent = 13;  // the width of "WARNING!! -> "
+  PutTextLine(screen, text.substr(0, kColumns), attr);
+  LineBreak(screen);
+  for (std::size_t at = kColumns; at < text.size(); at += kColumns - kIndent) {
+    PutText(screen, static_cast<int>(kIndent) + 1, screen.cursorRow(), text.substr(at, kColumns - kIndent), attr);
+    LineBreak(screen);
+  }
+}
+
 void WriteText(platform::TextScreen& screen, std::string_view text, std::uint8_t attr) {
   const int row = screen.cursorRow();
   int column = screen.cursorColumn();

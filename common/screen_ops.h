@@ -51,6 +51,10 @@ void PutText(platform::TextScreen& screen, int column, int row, std::string_view
 void PutTextAfter(platform::TextScreen& screen, std::string_view text, std::uint8_t attr);
 /// Writes `text` at column 1 of the cursor's row.
 void PutTextLine(platform::TextScreen& screen, std::string_view text, std::uint8_t attr);
+/// A message line at column 1 of the cursor's row, then a line break. A line
+/// longer than the screen goes on in rows of its own under the message's
+/// text (after 13 blanks), so a long path is shown whole.
+void PutMessageLine(platform::TextScreen& screen, std::string_view text, std::uint8_t attr);
 /// Console output in the current colour: writes `text` at the cursor and
 /// leaves the cursor after its last character (the full-screen programs'
 /// way of writing). No wrap; characters past column 80 are dropped.

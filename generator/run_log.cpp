@@ -38,8 +38,7 @@ void LogProblem(GeneratorRun& run, common::Severity severity, const std::vector<
   run.exitLevel = severity == common::Severity::kError ? 2 : 1;
   if (!run.screen) return;
   for (const common::ProblemLine& line : lines) {
-    common::PutTextLine(*run.screen, line.ForScreen(), common::colour::kLightRed);
-    common::LineBreak(*run.screen);
+    common::PutMessageLine(*run.screen, line.ForScreen(), common::colour::kLightRed);
   }
   if (!logged && !run.logWriteReported) {
     // The screen and the exit level still tell; say once that the log missed it.

@@ -15,8 +15,7 @@ void ShowProblem(RemoverRun& run, common::Severity severity, const std::vector<c
     run.usageRowOpen = false;
   }
   for (const common::ProblemLine& line : lines) {
-    common::PutTextLine(screen, line.ForScreen(), common::colour::kLightRed);
-    common::LineBreak(screen);
+    common::PutMessageLine(screen, line.ForScreen(), common::colour::kLightRed);
   }
 }
 

@@ -170,7 +170,8 @@ TEST(MavikStartupTest, ProblemsBeforeTheAreaLoop) {
       const std::size_t drive = line.find("<c>");
       if (drive != std::string::npos) line.replace(drive, 3, install.dir.Path("c"));
       expectedLog += line + "\r\n";
-      EXPECT_TRUE(HasLine(result.out, line)) << line << "\n" << result.Describe();
+      // A line longer than the screen goes on in the rows below it.
+      EXPECT_TRUE(HasLine(result.out, line.substr(0, 80))) << line << "\n" << result.Describe();
     }
     EXPECT_EQ(Printable(install.Log()), Printable(expectedLog));
     // An error stops the run before it touches a file; so does a warning
@@ -226,7 +227,8 @@ TEST(MavikStartupTest, EveryRunWithProblemsGetsItsOwnHeading) {
   install.Write();
   EXPECT_EQ(install.Mavik().Run().exitCode, 1);
   EXPECT_EQ(install.Mavik("2026-12-13 00:30:00").Run().exitCode, 1);
-  const std::string warning = "WARNING!! -> Alternate Files List Directory 'C:\\LISTS' not found.\r\n";
+  const std::string warning = "WARNING!! -> Alternate Files List Directory 'C:\\LISTS' not found.\r\n"
+                              "             'C:\\LISTS' was looked for as '" + install.dir.Path("c/LISTS") + "'.\r\n";
   EXPECT_EQ(install.Log(), std::string(kRunLogHeading) + warning + "\r\n*** 12-13-26  12:30 AM ***\r\n" + warning);
 }
 

@@ -72,11 +72,12 @@ TEST(ProgramInfoTest, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
       {{"%"}, false},
       {{"%"}, true},  // no screen cleared, no colour, the terminal as it was
       {{"MAVIK.CFG", "%"}, false},
-      {{"-2", "%", "MAVIK.CFG"}, false},
+      {{"-2", "%", "MAVIK.CFG"}, false},  // mavikdel's switch; for the others an unknown option
   };
   for (const std::string& program : Programs()) {
     for (const std::string option : {"--help", "--version"}) {
       for (const Case& c : cases) {
+        if (c.args.front() == "-2" && program != "mavikdel") continue;
         std::vector<std::string> args = c.args;
         std::string shown = program;
         for (std::string& arg : args) {
