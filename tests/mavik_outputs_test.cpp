@@ -42,7 +42,7 @@ const std::string kGamesEntries =
     "LONG.ZIP        2048 01-05-01  Word01 Word02 Word03 Word04 Word05 Word06 Word07 \r\n" +
     std::string(31, ' ') + "Word08 Word09 Word10\r\n"
     "-----\r\n"
-    "LONGFILENAME.ZIP       7 03-03-92  ZIP A long name\r\n"
+    "LONGFILENAME.ZIP       7 03-03-92  A long name\r\n"
     "BARE.ZIP           0 03-03-92  \r\n";
 
 struct OutputsInstallation : Installation {
@@ -273,6 +273,52 @@ TEST(MavikOutputsTest, AFullDiskUnderTheMasterFileListCostsOnlyThatList) {
   EXPECT_EQ(install.dir.ReadFile("c/BIG/FILES.BBS").substr(721), big);
   EXPECT_EQ(install.dir.ReadFile("c/GAMES/FILES.BBS").substr(721), kGamesList);
   EXPECT_NE(install.dir.ReadFile("c/MAVIK/FILEAREA.ASC").find("     Total:"), std::string::npos);
+}
+
+// Real lists that do not pad their names to 12 columns, or have longer ones:
+// each entry's description in the master file list is the text after its
+// name and the blanks that follow, as a reader of the list sees it; entries
+// in the standard form keep their description from index 13.
+TEST(MavikOutputsTest, RealListsGiveTheTextAfterTheNameAsDescription) {
+  std::vector<RealList> lists;
+  for (RealList& list : RealLists()) {
+    if (list.name.rfind("gus_archive", 0) == 0 || list.name.rfind("aminet_cd_10", 0) == 0) lists.push_back(std::move(list));
+  }
+  ASSERT_EQ(lists.size(), 2u);
+  for (const RealList& list : lists) {
+    SCOPED_TRACE(list.name);
+    Installation install;
+    install.cfg.masterFilelistPath = "ALL.TXT";
+    install.cfg.wrapDescriptions = "0";
+    install.AddArea("Real", "REAL", list.bytes);
+    install.Write();
+    const RunResult result = install.Mavik().Run();
+    ASSERT_EQ(result.exitCode, 0) << result.Describe();
+
+    std::string expected;
+    int unpadded = 0;
+    for (std::string line : SplitLines(list.bytes)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const bool entry = !line.empty() && line[0] != ' ' && line[0] != '-';
+      if (!entry) {
+        expected += line + "\r\n";
+        continue;
+      }
+      const std::size_t nameEnd = std::min(line.find(' '), line.size());
+      const std::string name = line.substr(0, nameEnd);
+      const std::size_t text = line.find_first_not_of(' ', nameEnd);
+      const bool standard = name.size() <= 12 && (text == std::string::npos || text >= 13);
+      if (!standard) ++unpadded;
+      const bool described = standard ? line.size() >= 13 : text != std::string::npos;
+      const std::string description = !described ? "" : standard ? line.substr(13) : line.substr(text);
+      // None of these files is on disk: the missing text stands in for size and date.
+      expected += Pad(name, 13) + (described ? Pad("MISSING", 18) + description : "MISSING") + "\r\n";
+    }
+    EXPECT_GT(unpadded, 10);
+    const std::string master = install.dir.ReadFile("c/MAVIK/ALL.TXT");
+    ASSERT_GT(master.size(), 721u);
+    EXPECT_EQ(Printable(master.substr(721)), Printable(expected + "\r\n\r\n"));
+  }
 }
 
 // Every file below the installation whose name says it is a temporary one.
