@@ -104,7 +104,12 @@ TEST(MavikRewriteTest, SkipAndWarningRules) {
   const std::vector<std::string> lines = SplitLines(result.out);
   const auto from = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("File Area") != std::string::npos; });
   ASSERT_NE(from, lines.end());
-  const std::vector<std::string> table(from + 2, from + 10);
+  // The table's rows and the first lines of the warnings; the lines that say
+  // where a path was looked for are in the log below.
+  std::vector<std::string> table;
+  for (auto row = from + 2; row != lines.end() && table.size() < 8; ++row) {
+    if (row->rfind("             ", 0) != 0) table.push_back(*row);
+  }
   auto area = [](int number, const char* name) {
     char line[96];
     std::snprintf(line, sizeof line, "%4d ... %-41s%9d%16d", number, name, 0, 1);
@@ -123,8 +128,12 @@ TEST(MavikRewriteTest, SkipAndWarningRules) {
   EXPECT_EQ(table, expected) << result.Describe();
   EXPECT_EQ(install.Log(), std::string(kRunLogHeading) +
                                "WARNING!! -> Directory not found for file area 4.\r\n"
+                               "             'C:\\GONE' was looked for as '" + install.dir.Path("c/GONE") + "'.\r\n"
                                "WARNING!! -> FILES.BBS not found for file area 5.\r\n"
-                               "WARNING!! -> Directory not found for file area 10.\r\n");
+                               "             'C:\\EMPTY\\files.bbs' was looked for as '" +
+                               install.dir.Path("c/EMPTY/files.bbs") + "'.\r\n"
+                               "WARNING!! -> Directory not found for file area 10.\r\n"
+                               "             No path is given.\r\n");
   // Rewritten: 2, the CD-ROM list in C:\LISTS, 7, 8 and the drive root; untouched: 3, 11 and area 6's own list.
   for (const char* path : {"c/USED/FILES.BBS", "c/LISTS/FILES.6", "c/CDROM2/FILES.BBS", "c/FIXUP/files.bbs", "c/FILES.BBS"}) {
     EXPECT_EQ(install.dir.FileSize(path), 721u + list.size()) << path;

@@ -221,7 +221,9 @@ TEST(RemoverE2eTest, BothVersionsIsAnErrorOnceTheConfigurationIsRead) {
       {{"-1", "-2"}, "ERROR!!   -> Only one version of headers can be deleted at a time.\n"},
       {{"/2", "-1", "/1"}, "ERROR!!   -> Only one version of headers can be deleted at a time.\n"},
       // A missing configuration is found first.
-      {{"-1", "-2", "none.cfg"}, "ERROR!!   -> Could not find config. file \"none.cfg\".\n"},
+      {{"-1", "-2", "none.cfg"},
+       "ERROR!!   -> Could not find config. file \"none.cfg\".\n"
+       "             'none.cfg' was looked for as '<c>/MAVIK/none.cfg'.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Describe(c.args, ""));
@@ -229,7 +231,7 @@ TEST(RemoverE2eTest, BothVersionsIsAnErrorOnceTheConfigurationIsRead) {
     bbs.cfg.raDirectory = "C:\\NORA";
     bbs.Write();
     const RunResult run = bbs.Del(c.args).Run();
-    EXPECT_EQ(run.out, kBanner + c.error + "\n") << run.Describe();
+    EXPECT_EQ(run.out, kBanner + AsShown(c.error, bbs.dir.Path("c")) + "\n") << run.Describe();
     EXPECT_EQ(run.exitCode, 2) << run.Describe();
     bbs.ExpectUntouched();
   }
@@ -328,8 +330,12 @@ TEST(RemoverE2eTest, ErrorsEndTheRunWithExitLevel2) {
   blank.version = "2.1 ";
   MavikCfg noRa = good;
   noRa.raDirectory = "C:\\NORA\\";
+  MavikCfg eightLines = good;
+  eightLines.linesWritten = 8;
   const std::vector<Case> cases = {
-      {"no configuration", {"-2"}, "<none>", true, "ERROR!!   -> Could not find config. file \"mavik.cfg\".\n\n"},
+      {"no configuration", {"-2"}, "<none>", true,
+       "ERROR!!   -> Could not find config. file \"mavik.cfg\".\n"
+       "             'mavik.cfg' was looked for as '<c>/MAVIK/mavik.cfg'.\n\n"},
       {"version 2.0",
        {"-2"},
        old.Bytes(),
@@ -342,14 +348,22 @@ TEST(RemoverE2eTest, ErrorsEndTheRunWithExitLevel2) {
        true,
        "ERROR!!   -> \"MAVIK.CFG\" is not fully compatible with Mavikline v2.1.\n"
        "             Please run MAVIKCFG.EXE to correct this problem.\n\n"},
-      {"empty configuration", {"-2"}, "", true, Choice(2) + "ERROR!!   -> RA directory '' not found.\n\n"},
+      {"empty configuration", {"-2"}, "", true,
+       "ERROR!!   -> \"mavik.cfg\" holds 0 of the 16 lines of a configuration file.\n"
+       "             Please run MAVIKCFG.EXE to complete it.\n\n"},
+      {"configuration of 8 lines", {"-2"}, eightLines.Bytes(), true,
+       "ERROR!!   -> \"mavik.cfg\" holds 8 of the 16 lines of a configuration file.\n"
+       "             Please run MAVIKCFG.EXE to complete it.\n\n"},
       {"RA directory missing", {"-2"}, noRa.Bytes(), true,
-       Choice(2) + "ERROR!!   -> RA directory 'C:\\NORA' not found.\n\n"},
+       Choice(2) + "ERROR!!   -> RA directory 'C:\\NORA' not found.\n"
+                   "             'C:\\NORA' was looked for as '<c>/NORA'.\n\n"},
       {"FILES.RA missing", {"-1"}, good.Bytes(), false,
-       Choice(1) + "ERROR!!   -> FILES.RA not found in 'C:\\RA'.\n\n"},
+       Choice(1) + "ERROR!!   -> FILES.RA not found in 'C:\\RA'.\n"
+                   "             'C:\\RA\\files.ra' was looked for as '<c>/RA/files.ra'.\n\n"},
       // Without arguments the message gets a row of its own below the usage text.
       {"no configuration, no arguments", {}, "<none>", true,
-       kUsage + "ERROR!!   -> Could not find config. file \"mavik.cfg\".\n\n"},
+       kUsage + "ERROR!!   -> Could not find config. file \"mavik.cfg\".\n"
+                "             'mavik.cfg' was looked for as '<c>/MAVIK/mavik.cfg'.\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -358,7 +372,7 @@ TEST(RemoverE2eTest, ErrorsEndTheRunWithExitLevel2) {
     if (c.cfgBytes == "<none>") std::filesystem::remove(bbs.dir.Path("c/MAVIK/MAVIK.CFG"));
     if (!c.filesRa) std::filesystem::remove(bbs.dir.Path("c/RA/FILES.RA"));
     const RunResult run = bbs.Del(c.args).Stdin("\n\n").Run();
-    EXPECT_EQ(run.out, kBanner + c.out) << run.Describe();
+    EXPECT_EQ(run.out, kBanner + AsShown(c.out, bbs.dir.Path("c"))) << run.Describe();
     EXPECT_EQ(run.exitCode, 2) << run.Describe();
     bbs.ExpectUntouched();
   }
@@ -380,10 +394,13 @@ TEST(RemoverE2eTest, SkippedAreasAndWarningsGiveExitLevel1) {
 
   const RunResult run = bbs.Del({"-2"}).Run();
   EXPECT_EQ(run.out, kBanner + Choice(2) + Heading(2) +
-                         "WARNING!! -> Directory not found for file area 2.\n"
-                         "WARNING!! -> FILES.BBS not found for file area 4.\n" +
+                         AsShown("WARNING!! -> Directory not found for file area 2.\n"
+                                 "             'C:\\FILES\\GONE' was looked for as '<c>/FILES/GONE'.\n"
+                                 "WARNING!! -> FILES.BBS not found for file area 4.\n"
+                                 "             'C:\\FILES\\EMPTY\\files.bbs' was looked for as '<c>/FILES/EMPTY/files.bbs'.\n",
+                                 bbs.dir.Path("c")) +
                          AreaLine(5, "Upload", true) + "WARNING!! -> Directory not found for file area 6.\n" +
-                         AreaLine(7, "Plain", false) + kClosing)
+                         "             No path is given.\n" + AreaLine(7, "Plain", false) + kClosing)
       << run.Describe();
   EXPECT_EQ(run.exitCode, 1) << run.Describe();
   EXPECT_EQ(bbs.List("FILES/EXCL"), V2Block(2) + kBody);
