@@ -1,22 +1,19 @@
 // The full-screen programs' terminal: the alternate screen, drawn from a
 // shadow copy of what the terminal shows, so a key wait sends only the cells
 // that changed since the last one.
-#include <signal.h>
-#include <sys/ioctl.h>
+#include "platform/full_screen_backend.h"
+
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/ctrl_break.h"
-#include "platform/process.h"
-#include "platform/terminal_output.h"
-#include "platform/text_screen.h"
+#include "platform/cp437.h"
+#include "platform/terminal_session.h"
 
 namespace platform {
 
@@ -29,34 +26,18 @@ constexpr const char* kLeaveFullScreen = "\x1B[0m\x1B[?25h\x1B[?1049l";
 // Longest stretch of unchanged cells sent again rather than jumped over.
 constexpr std::size_t kMaxBridgeBytes = 12;
 
-// Set by SIGWINCH; the next flush draws everything afresh.
-std::atomic<bool> resized{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void OnResize(int /*signalNumber*/) { resized.store(true); }
-
-// The resize handler is installed by the first backend and the action found
-// put back by the last, so a backend replacing another keeps it.
-int openBackends = 0;
-struct sigaction foundResizeAction {};
-
 class FullScreenBackend final : public ScreenBackend {
  public:
   FullScreenBackend(int fd, TerminalFeatures features) : out_(fd), colour_(features.colour) {
-    restoreKey_ = AddTerminalRestore([this] { Restore(); });
-    if (openBackends++ == 0) {
-      struct sigaction action {};
-      action.sa_handler = OnResize;
-      sigemptyset(&action.sa_mask);
-      // No SA_RESTART: the keyboard's wait returns, and its next BeforeInput redraws.
-      action.sa_flags = 0;
-      sigaction(SIGWINCH, &action, &foundResizeAction);
-    }
+    // Taken back after a hand-over, the next draw enters the alternate
+    // screen again and draws everything.
+    changeKey_ = Terminal().Push([this] { Restore(); }, [this] { ForgetTerminal(); });
+    // A resize ends the keyboard's wait, and its next BeforeInput redraws.
+    Terminal().WatchResizes();
   }
   ~FullScreenBackend() override {
     Restore();
-    if (--openBackends == 0) sigaction(SIGWINCH, &foundResizeAction, nullptr);
-    RemoveTerminalRestore(restoreKey_);
+    Terminal().Release(changeKey_);
   }
   FullScreenBackend(const FullScreenBackend&) = delete;
   FullScreenBackend& operator=(const FullScreenBackend&) = delete;
@@ -95,10 +76,12 @@ class FullScreenBackend final : public ScreenBackend {
   }
   std::string SgrFor(std::uint8_t attr) const;
   void WriteKeptRows(const TextScreen& screen);
+  // Nothing is known of what the terminal shows: the next draw starts afresh.
+  void ForgetTerminal();
 
   FdWriter out_;
   bool colour_ = true;
-  int restoreKey_ = 0;
+  int changeKey_ = 0;  ///< the terminal session's key of this backend's change
   // The screen of the latest call; it owns this backend, so it outlives it.
   const TextScreen* screen_ = nullptr;
   // On the alternate screen, drawn at least once.
@@ -119,7 +102,7 @@ class FullScreenBackend final : public ScreenBackend {
 std::string FullScreenBackend::SgrFor(std::uint8_t attr) const {
   if (colour_) return Sgr(attr);
   // No colours: a bar (a field, a selection) stays visible in reverse video.
-  return (attr & 0x70) != 0 ? "\x1B[0;7m" : "\x1B[0m";
+  return (attr & 0x70) != 0 ? "\x1B[0;7m" : std::string(kResetAttributes);
 }
 
 bool FullScreenBackend::SameBackground(std::uint8_t a, std::uint8_t b) const {
@@ -144,11 +127,7 @@ bool FullScreenBackend::Bridges(const TextScreen& screen, int column, int row) c
   std::size_t gapBytes = 0;
   for (int next = column; next <= kScreenColumns && gapBytes < kMaxBridgeBytes; ++next) {
     const Cell& cell = screen.At(next, row);
-    if (!LooksSame(cell, ShownAt(next, row))) {
-      char move[24];
-      const int moveBytes = std::snprintf(move, sizeof move, "\x1B[%d;%dH", row, next);
-      return gapBytes < static_cast<std::size_t>(moveBytes);
-    }
+    if (!LooksSame(cell, ShownAt(next, row))) return gapBytes < CursorTo(next, row).size();
     if (!RewritesAsItIs(cell)) return false;
     gapBytes += IsBlankGlyph(cell.ch) ? 1 : std::strlen(Cp437Glyph(cell.ch));
   }
@@ -157,9 +136,7 @@ bool FullScreenBackend::Bridges(const TextScreen& screen, int column, int row) c
 
 void FullScreenBackend::MoveTo(int column, int row) {
   if (column == terminalColumn_ && row == terminalRow_) return;
-  char move[24];
-  std::snprintf(move, sizeof move, "\x1B[%d;%dH", row, column);
-  out_.Write(move);
+  out_.Write(CursorTo(column, row));
   terminalColumn_ = column;
   terminalRow_ = row;
 }
@@ -173,17 +150,18 @@ void FullScreenBackend::SetLook(std::uint8_t attr) {
 }
 
 void FullScreenBackend::Draw(const TextScreen& screen) {
-  const bool redraw = !active_ || resized.exchange(false) || shownRows_ != screen.rows();
+  const bool redraw = !active_ || Terminal().TakeRedrawRequest() || shownRows_ != screen.rows();
   if (!active_) {
-    out_.Write("\x1B[?1049h");
-    SetEmergencyTerminalReset(kLeaveFullScreen);
+    out_.Write(kEnterAlternateScreen);
+    Terminal().SetEmergencyBytes(changeKey_, kLeaveFullScreen);
     active_ = true;
     cursorShown_ = true;
   }
   if (redraw) {
     // A cleared terminal shows every cell as a blank on the plain background.
-    out_.Write("\x1B[0m\x1B[H\x1B[2J");
-    terminalSgr_ = "\x1B[0m";
+    out_.Write(kResetAttributes);
+    out_.Write(kClearScreen);
+    terminalSgr_ = kResetAttributes;
     terminalAttr_ = 0x07;
     terminalColumn_ = 1;
     terminalRow_ = 1;
@@ -213,10 +191,10 @@ void FullScreenBackend::Draw(const TextScreen& screen) {
   }
   if (screen.cursorVisible()) {
     MoveTo(screen.cursorColumn(), screen.cursorRow());
-    if (!cursorShown_) out_.Write("\x1B[?25h");
+    if (!cursorShown_) out_.Write(kShowCursor);
     cursorShown_ = true;
   } else if (cursorShown_) {
-    out_.Write("\x1B[?25l");
+    out_.Write(kHideCursor);
     cursorShown_ = false;
   }
   out_.Flush();
@@ -224,28 +202,17 @@ void FullScreenBackend::Draw(const TextScreen& screen) {
 
 void FullScreenBackend::WriteKeptRows(const TextScreen& screen) {
   for (int row = std::max(keepFirst_, 1); row <= std::min(keepLast_, screen.rows()); ++row) {
-    int lastColumn = kScreenColumns;
-    while (lastColumn >= 1) {
-      const Cell& cell = screen.At(lastColumn, row);
-      // A blank on a coloured background is a bar the user sees.
-      if (!IsBlankGlyph(cell.ch) || (colour_ && (cell.attr & 0x70) != 0)) break;
-      --lastColumn;
-    }
-    std::string current = "\x1B[0m";
-    for (int column = 1; column <= lastColumn; ++column) {
-      const Cell& cell = screen.At(column, row);
-      if (colour_) {
-        std::string wanted = Sgr(cell.attr);
-        if (wanted != current) {
-          out_.Write(wanted);
-          current = std::move(wanted);
-        }
-      }
-      out_.Write(Cp437Glyph(cell.ch));
-    }
-    if (current != "\x1B[0m") out_.Write("\x1B[0m");
+    if (WriteRowCells(out_, screen, row, LastShownColumn(screen, row, colour_), colour_)) out_.Write(kResetAttributes);
     out_.Write("\r\n");
   }
+}
+
+void FullScreenBackend::ForgetTerminal() {
+  active_ = false;
+  terminalSgr_.clear();
+  terminalAttr_ = -1;
+  terminalColumn_ = 0;
+  terminalRow_ = 0;
 }
 
 void FullScreenBackend::Restore() {
@@ -253,12 +220,8 @@ void FullScreenBackend::Restore() {
     // The last state, for a terminal that has no alternate screen to leave.
     if (screen_ != nullptr) Draw(*screen_);
     out_.Write(kLeaveFullScreen);
-    ReleaseEmergencyTerminalReset(kLeaveFullScreen);
-    active_ = false;
-    terminalSgr_.clear();
-    terminalAttr_ = -1;
-    terminalColumn_ = 0;
-    terminalRow_ = 0;
+    Terminal().SetEmergencyBytes(changeKey_, nullptr);
+    ForgetTerminal();
   }
   if (screen_ != nullptr && keepFirst_ <= keepLast_) WriteKeptRows(*screen_);
   // Once only: a second Restore has no message to repeat.
@@ -286,13 +249,12 @@ std::unique_ptr<ScreenBackend> MakeFullScreenBackend(int rows, std::string& prob
     problem = who + " needs a terminal that can place the cursor; TERM is dumb.";
     return nullptr;
   }
-  winsize size{};
+  const std::optional<TerminalSize> size = Terminal().Size();
   // A terminal that does not tell its size (0x0) is given the benefit of the doubt.
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
-      (size.ws_col < kScreenColumns || size.ws_row < rows)) {
+  if (size && size->columns > 0 && size->rows > 0 && (size->columns < kScreenColumns || size->rows < rows)) {
     char text[160];
     std::snprintf(text, sizeof text, " needs a terminal of at least %dx%d characters; this one is %dx%d.",
-                  kScreenColumns, rows, int{size.ws_col}, int{size.ws_row});
+                  kScreenColumns, rows, size->columns, size->rows);
     problem = who + text;
     return nullptr;
   }
@@ -303,8 +265,6 @@ std::unique_ptr<ScreenBackend> MakeFullScreenBackend(int rows, std::string& prob
 std::unique_ptr<TextScreen> OpenFullScreen(int rows, std::string& problem, std::string_view program) {
   auto backend = MakeFullScreenBackend(rows, problem, program);
   if (!backend) return nullptr;
-  // A reader that went away must not kill the run with SIGPIPE.
-  signal(SIGPIPE, SIG_IGN);
   return std::make_unique<TextScreen>(rows, std::move(backend));
 }
 
