@@ -26,13 +26,8 @@ struct AreaRecord {
 /// as missing, so such a record has an empty name.
 AreaRecord ReadAreaRecord(std::string_view filesRa, int areaNumber);
 
-/// Exactly three characters with ':' second, such as X:\ .
-bool IsDriveRoot(std::string_view path);
 /// Removes one trailing backslash unless the path is a drive root.
 std::string StripTrailingBackslash(std::string path);
-/// Joins a directory and a name with a backslash, none when the directory
-/// already ends in one (a drive root such as C:\, or a typed C:\RA\).
-std::string JoinDosPath(std::string_view directory, std::string_view name);
 /// `\FILES` becomes `X:\FILES` when the RA directory is on drive X:.
 std::string ApplyDriveFixup(std::string areaDirectory, std::string_view raDirectory);
 /// FILES.RA's path in the RA directory (trailing backslash already removed).

@@ -1,3 +1,5 @@
+// mavik's run in the order it happens: banner, configuration, checks, the
+// area loop and the closing outputs.
 #include "generator/driver.h"
 
 #include <string>

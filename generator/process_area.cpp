@@ -1,3 +1,4 @@
+// One area's file list rewritten with a fresh header block.
 #include "generator/process_area.h"
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "generator/outputs.h"
 #include "generator/run_log.h"
 #include "generator/standard_header.h"
+#include "platform/dos_path.h"
 #include "platform/dos_files.h"
 
 namespace generator {
@@ -173,7 +175,7 @@ void ProcessArea(GeneratorRun& run) {
     if (areaHost && !HasPathSeparator(name)) {
       found = platform::FindFirstNormalIn(*areaHost, name);
     } else {
-      found = platform::FindFirstNormal(common::JoinDosPath(area.areaPath, name));
+      found = platform::FindFirstNormal(platform::JoinDosPath(area.areaPath, name));
     }
     if (found) {
       run.areaBytes += static_cast<std::int64_t>(found->sizeBytes);

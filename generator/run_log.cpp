@@ -1,3 +1,5 @@
+// The generator's reporting: MAVIK.ERR, the screen and the exit level, and
+// the end of a run.
 #include "generator/run_log.h"
 
 #include "common/format.h"

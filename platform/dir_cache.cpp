@@ -1,3 +1,5 @@
+// The run's compact view of the directories it works in: names matched
+// without regard to case from one listing per directory, a stat otherwise.
 #include "platform/dir_cache.h"
 
 #include <algorithm>
@@ -8,13 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ascii.h"
+
 namespace platform {
 
 namespace {
 
 DirectoryCacheCounters counters;
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // One part (base or extension) of a DOS wildcard match.
 bool MatchPart(std::string_view pattern, std::string_view text) {
@@ -23,7 +26,7 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
   std::size_t starPattern = std::string_view::npos;
   std::size_t starText = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(text[t]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(text[t]))) {
       ++p;
       ++t;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -70,8 +73,8 @@ int CompareLower(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t at = 0; at < common; ++at) {
     if (a[at] == b[at]) continue;
-    const auto x = static_cast<unsigned char>(LowerAscii(a[at]));
-    const auto y = static_cast<unsigned char>(LowerAscii(b[at]));
+    const auto x = static_cast<unsigned char>(AsciiLower(a[at]));
+    const auto y = static_cast<unsigned char>(AsciiLower(b[at]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -90,7 +93,7 @@ bool LowerThenBytes(std::string_view a, std::string_view b) {
 std::uint64_t LowerPrefix(std::string_view name) {
   std::uint64_t prefix = 0;
   for (std::size_t at = 0; at < 8; ++at) {
-    const auto byte = at < name.size() ? static_cast<unsigned char>(LowerAscii(name[at])) : 0u;
+    const auto byte = at < name.size() ? static_cast<unsigned char>(AsciiLower(name[at])) : 0u;
     prefix = (prefix << 8) | byte;
   }
   return prefix;

@@ -1,3 +1,5 @@
+// DOS file services on POSIX: existence, rename, delete and free space,
+// each call a break check.
 #include "platform/dos_files.h"
 
 #include <array>
@@ -14,6 +16,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/ascii.h"
 #include "platform/ctrl_break.h"
 #include "platform/dir_cache.h"
 #include "platform/path_resolution.h"
@@ -228,8 +231,7 @@ std::optional<std::string> CanonicalPath(const std::string& path) {
 }
 
 std::string LowerAscii(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
+  return LowerCase(text);
 }
 
 }  // namespace

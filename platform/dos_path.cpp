@@ -1,3 +1,5 @@
+// DOS paths on this machine: drive letters mapped to host directories and
+// every component matched without regard to case.
 #include "platform/dos_path.h"
 
 #include <array>
@@ -194,6 +196,17 @@ std::string DirectoryPart(std::string_view path) {
   // with a backslash. A bare drive prefix (X:NAME) has no directory part.
   const std::size_t separator = path.find_last_of("\\/");
   return separator == std::string_view::npos ? std::string() : std::string(path.substr(0, separator + 1));
+}
+
+bool IsDriveRoot(std::string_view path) { return path.size() == 3 && path[1] == ':'; }
+
+bool IsBareDrive(std::string_view path) { return path.size() == 2 && path[1] == ':'; }
+
+std::string JoinDosPath(std::string_view directory, std::string_view name) {
+  std::string joined(directory);
+  if (joined.empty() || joined.back() != '\\') joined += '\\';
+  joined += name;
+  return joined;
 }
 
 }  // namespace platform

@@ -27,6 +27,16 @@ std::optional<HostPath> ResolvePath(std::string_view dosPath);
 /// Reads MAVIK_DRIVES again (tests change it between cases).
 void ReloadDriveMap();
 
+/// Exactly three characters with ':' second, such as X:\ .
+bool IsDriveRoot(std::string_view path);
+
+/// Exactly a drive letter and a colon ("C:").
+bool IsBareDrive(std::string_view path);
+
+/// Joins a directory and a name with a backslash, none when the directory
+/// already ends in one (a drive root such as C:\, or a typed C:\RA\).
+std::string JoinDosPath(std::string_view directory, std::string_view name);
+
 /// The directory part of a DOS or native path, up to and including its last
 /// `\` (or its last `/` for a native path); empty when it has none.
 std::string DirectoryPart(std::string_view path);

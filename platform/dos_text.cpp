@@ -1,3 +1,5 @@
+// DOS text files: CR LF and Ctrl-Z on reading and writing, lines in pieces
+// of at most 255 characters, every write checked.
 #include "platform/dos_text.h"
 
 #include <algorithm>

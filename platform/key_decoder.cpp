@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 
@@ -136,8 +137,6 @@ std::optional<std::uint16_t> Lookup(std::string_view form) {
 
 bool IsLetter(unsigned char byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
 
-char Lower(unsigned char byte) { return static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte); }
-
 // CSI parameter bytes (digits, ';', ':' and the private markers < = > ?).
 bool IsParameterByte(unsigned char byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool IsIntermediateByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x2F; }
@@ -246,7 +245,7 @@ void KeyDecoder::TakeAfterEsc(unsigned char byte) {
   }
   pending_.clear();
   if (IsLetter(byte)) {
-    Finish(std::string(1, Lower(byte)));
+    Finish(std::string(1, AsciiLower(static_cast<char>(byte))));
     return;
   }
   // Alt with anything else: the Esc key, then the byte as typed.
@@ -334,7 +333,7 @@ void KeyDecoder::TakeUtf8(unsigned char byte) {
 
 void KeyDecoder::LoneHighByte(unsigned char byte) {
   const auto letter = static_cast<unsigned char>(byte & 0x7F);
-  if (IsLetter(letter)) Finish(std::string(1, Lower(letter)));
+  if (IsLetter(letter)) Finish(std::string(1, AsciiLower(static_cast<char>(letter))));
 }
 
 void KeyDecoder::Abandon(unsigned char byte) {
