@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "common/drive_check.h"
 #include "common/program_options.h"
 #include "common/screen_ops.h"
 #include "platform/ctrl_break.h"
@@ -130,6 +131,7 @@ int RunSetupProgram(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   return platform::RunMain([&args] {
+    common::RefuseMalformedDriveMap("mavikcfg", common::StartupVoice::kProgramPrefix);
     SetupRun run;
     run.screenRows = common::DetectScreenRows();
     TerminalConsole console(run.screenRows);
