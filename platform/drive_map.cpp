@@ -24,8 +24,8 @@ std::string_view Trim(std::string_view text) {
 
 // An entry as it goes into a message: a control byte would act on the
 // terminal, so it is shown as \xNN.
-std::string Quoted(std::string_view entry) {
-  std::string shown = "\"";
+std::string Printable(std::string_view entry) {
+  std::string shown;
   for (const char ch : entry) {
     const auto byte = static_cast<unsigned char>(ch);
     if (byte < 0x20 || byte == 0x7F) {
@@ -36,7 +36,7 @@ std::string Quoted(std::string_view entry) {
       shown += ch;
     }
   }
-  return shown + "\"";
+  return shown;
 }
 
 // Adds one trimmed entry to the map; false when it is not LETTER=/path.
@@ -86,7 +86,7 @@ DriveMapReading ParseDriveVariable(std::string_view value) {
     const std::string_view entry = Trim(value.substr(0, end));
     value = end == std::string_view::npos ? std::string_view() : value.substr(end + 1);
     if (entry.empty() || AddEntry(entry, reading.drives) || !reading.problem.empty()) continue;
-    reading.problem = {"MAVIK_DRIVES entry " + Quoted(entry) + " is not LETTER=/absolute/path,",
+    reading.problem = {"MAVIK_DRIVES entry \"" + Printable(entry) + "\" is not LETTER=/absolute/path,",
                        "e.g. MAVIK_DRIVES='C=/srv/bbs/c;D=/srv/cdrom'."};
   }
   return reading;
@@ -101,8 +101,8 @@ DriveMapReading ParseDriveFile(std::string_view text, std::string_view fileName)
     const std::string_view line = Trim(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (line.empty() || line.front() == '#' || AddEntry(line, reading.drives) || !reading.problem.empty()) continue;
-    reading.problem = {std::string(fileName) + ", line " + std::to_string(lineNumber) + ": " + Quoted(line) +
-                           " is not LETTER=/absolute/path,",
+    reading.problem = {std::string(fileName) + ", line " + std::to_string(lineNumber) + ": \"" + Printable(line) +
+                           "\" is not LETTER=/absolute/path,",
                        "e.g. C=/srv/bbs/c (one drive a line, # starts a comment)."};
   }
   return reading;
