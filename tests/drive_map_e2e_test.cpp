@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,6 @@
 
 namespace fixtures {
 namespace {
-
-std::vector<std::string> Programs() {
-  std::vector<std::string> programs;
-  std::istringstream list(MAVIK_PROGRAMS);
-  for (std::string program; std::getline(list, program, ',');) programs.push_back(program);
-  return programs;
-}
 
 // Every file below the directory with its bytes: what a refused run leaves.
 std::map<std::string, std::string> Snapshot(const TempDir& dir) {
