@@ -30,8 +30,8 @@ export UBSAN_OPTIONS := print_stacktrace=1
 ASAN_DIR ?= build/asan
 RELEASE_DIR ?= build/release
 PREFIX ?= /usr/local
-# Warnings as errors in the release build too (the tests and CI turn it on).
-MAVIK_WERROR ?= OFF
+# MAVIK_WERROR=ON: warnings are errors in the release build too (the tests
+# and so CI turn it on); unset, a build directory keeps what it has.
 FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
@@ -48,7 +48,7 @@ test: deps
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j2
 
 build: deps
-	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) $(launcher) -DCMAKE_BUILD_TYPE=Release -DMAVIK_TESTS=OFF -DMAVIK_WERROR=$(MAVIK_WERROR)
+	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) $(launcher) -DCMAKE_BUILD_TYPE=Release -DMAVIK_TESTS=OFF $(if $(MAVIK_WERROR),-DMAVIK_WERROR=$(MAVIK_WERROR))
 	cmake --build $(RELEASE_DIR) -j2
 
 demo: build
