@@ -99,6 +99,9 @@ std::uint64_t LowerPrefix(std::string_view name) {
   return prefix;
 }
 
+// Above this many names a listing is sorted without keys beside it.
+constexpr std::size_t kInPlaceSortNames = 65536;
+
 // A name that can stand in this directory: a slash would reach into another
 // one, a NUL would cut it short, and `.` and `..` are never listed.
 bool IsPlainName(std::string_view name) {
@@ -180,6 +183,18 @@ void DirectoryListing::ReadNames() {
   if (!ok) {
     names_.clear();
     records_.clear();
+    return;
+  }
+  const auto byName = [this](const Record& a, const Record& b) {
+    const std::uint64_t prefixA = LowerPrefix(NameOf(a));
+    const std::uint64_t prefixB = LowerPrefix(NameOf(b));
+    if (prefixA != prefixB) return prefixA < prefixB;
+    return LowerThenBytes(NameOf(a), NameOf(b));
+  };
+  // A very big directory is sorted in place: keys would cost another 16
+  // bytes a name while the lookahead and the program may each be listing one.
+  if (records_.size() > kInPlaceSortNames) {
+    std::sort(records_.begin(), records_.end(), byName);
     return;
   }
   // Sorted through a prefix key: most comparisons are one of two integers

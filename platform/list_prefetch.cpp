@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +76,9 @@ struct ListPrefetch::List {
 };
 
 ListPrefetch::ListPrefetch(int threads, EntryNameOf entryNameOf) : entryNameOf_(entryNameOf) {
+  // The threads allocate little (a chunk of names now and then); a heap of
+  // their own each would keep megabytes resident for nothing.
+  mallopt(M_ARENA_MAX, 1);
   // Signals are for the program's own thread: a break is seen there, and a
   // wait of its own (a FIFO opened) is what a signal must interrupt.
   sigset_t all;
@@ -185,15 +189,23 @@ bool ListPrefetch::TakeChunk(std::uint64_t lineNumber) {
       continue;
     }
     list->chunks.pop_front();
-    if (list->firstWaiting > 0) {
-      --list->firstWaiting;
+    const bool lookUpHere = list->firstWaiting == 0;
+    if (lookUpHere) {
+      --chunksWaiting_;
     } else {
-      --chunksWaiting_;  // the program answers this one itself
+      --list->firstWaiting;
     }
     const bool wasFull = namesHeld_ >= kNamesAhead;
     namesHeld_ -= chunk->slots.size();
     if (wasFull) workReady_.notify_one();
     if (wholeChunkBehind) continue;
+    if (lookUpHere) {
+      // No thread has come to it: the program looks it up itself rather than
+      // wait, on the same listing the threads use.
+      lock.unlock();
+      LookUpChunk(*list, *chunk);
+      chunk->state = Chunk::State::kDone;
+    }
     taken_ = chunk;
     takenAt_ = 0;
     return true;
@@ -207,22 +219,39 @@ std::optional<FoundFile> ListPrefetch::FindFirstNormalIn(const HostPath& directo
   while (taken_ && takenAt_ < taken_->slots.size() && taken_->slots[takenAt_].lineNumber < lineNumber) ++takenAt_;
   if (!taken_ || takenAt_ == taken_->slots.size()) {
     taken_.reset();
-    if (!TakeChunk(lineNumber)) return platform::FindFirstNormalIn(directory, name);
+    if (!TakeChunk(lineNumber)) return LookUpHere(directory, name);
     while (takenAt_ < taken_->slots.size() && taken_->slots[takenAt_].lineNumber < lineNumber) ++takenAt_;
   }
-  const Chunk& chunk = *taken_;
-  if (takenAt_ == chunk.slots.size() || chunk.state != Chunk::State::kDone) {
-    return platform::FindFirstNormalIn(directory, name);
-  }
+  if (takenAt_ == taken_->slots.size()) return LookUpHere(directory, name);
   Slot& slot = taken_->slots[takenAt_];
+  if (slot.lineNumber != lineNumber || slot.name != name) return LookUpHere(directory, name);
   // Looked up ahead of a change the program itself made to such a name, or
   // in another directory than the program means: not the answer it needs.
-  if (slot.lineNumber != lineNumber || slot.name != name || NormalizedDirectory(directory.native) != current_->directory ||
+  if (NormalizedDirectory(directory.native) != current_->directory ||
       TheDirectoryCache().MayHaveChanged(current_->directory, name)) {
     return platform::FindFirstNormalIn(directory, name);
   }
   ++takenAt_;
   ++answeredAhead_;
+  if (!slot.info) return std::nullopt;
+  return FoundFileOf(std::move(slot.foundName), *slot.info);
+}
+
+std::optional<FoundFile> ListPrefetch::LookUpHere(const HostPath& directory, std::string_view name) {
+  DirectoryListing* listing = nullptr;
+  if (current_) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    listing = current_->listing.get();
+  }
+  // On the list's listing when there is one, so a directory is not listed
+  // twice, once for the threads and once for the program.
+  if (listing == nullptr || NormalizedDirectory(directory.native) != current_->directory ||
+      TheDirectoryCache().MayHaveChanged(current_->directory, name)) {
+    return platform::FindFirstNormalIn(directory, name);
+  }
+  Slot slot;
+  slot.name.assign(name);
+  LookUpName(*current_, slot);
   if (!slot.info) return std::nullopt;
   return FoundFileOf(std::move(slot.foundName), *slot.info);
 }
@@ -276,7 +305,12 @@ void ListPrefetch::ReadMore(std::unique_lock<std::mutex>& lock, const std::share
       list->fd = open(list->listPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     }
     auto listing = std::make_unique<DirectoryListing>(list->directory);
-    if (listing->Open()) list->listing = std::move(listing);
+    if (listing->Open()) {
+      // Handed out under the lock: the program's thread uses it too.
+      lock.lock();
+      list->listing = std::move(listing);
+      lock.unlock();
+    }
   }
   // Pieces as DosTextReader cuts them: CRs dropped, a piece ends after a line
   // feed or at kMaxLinePiece characters, and Ctrl-Z ends the text.
@@ -336,30 +370,35 @@ void ListPrefetch::LookUp(std::unique_lock<std::mutex>& lock, const std::shared_
   ++list->firstWaiting;
   --chunksWaiting_;
   lock.unlock();
-
-  // What DirectoryListing::FindRegular answers, in its two steps, on this
-  // list's own listing.
-  DirectoryListing* listing = list->listing.get();
-  for (Slot& slot : chunk->slots) {
-    const std::optional<EntryInfo> exact = listing->StatEntry(slot.name);
-    if (exact && exact->isRegular) {
-      slot.info = exact;
-      slot.foundName = slot.name;
-      continue;
-    }
-    {
-      const std::lock_guard<std::mutex> listingLock(list->listingMutex);
-      listing->ReadNamesOnce();
-    }
-    if (const std::optional<FoundEntry> entry = listing->FindRegularListed(slot.name, exact)) {
-      slot.info = entry->info;
-      slot.foundName.assign(entry->name);
-    }
-  }
-
+  LookUpChunk(*list, *chunk);
   lock.lock();
   chunk->state = Chunk::State::kDone;
   if (programWaits_) lookupDone_.notify_one();
+}
+
+void ListPrefetch::LookUpChunk(List& list, Chunk& chunk) {
+  for (Slot& slot : chunk.slots) LookUpName(list, slot);
+}
+
+void ListPrefetch::LookUpName(List& list, Slot& slot) {
+  // What DirectoryListing::FindRegular answers, in its two steps, on the
+  // list's own listing: one listing of the directory, whichever thread needs
+  // its names first reads them.
+  DirectoryListing& listing = *list.listing;
+  const std::optional<EntryInfo> exact = listing.StatEntry(slot.name);
+  if (exact && exact->isRegular) {
+    slot.info = exact;
+    slot.foundName = slot.name;
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> listingLock(list.listingMutex);
+    listing.ReadNamesOnce();
+  }
+  if (const std::optional<FoundEntry> entry = listing.FindRegularListed(slot.name, exact)) {
+    slot.info = entry->info;
+    slot.foundName.assign(entry->name);
+  }
 }
 
 }  // namespace platform

@@ -79,6 +79,9 @@ class ListPrefetch {
   void Work();
   void ReadMore(std::unique_lock<std::mutex>& lock, const std::shared_ptr<List>& list);
   void LookUp(std::unique_lock<std::mutex>& lock, const std::shared_ptr<List>& list);
+  static void LookUpChunk(List& list, Chunk& chunk);
+  static void LookUpName(List& list, Slot& slot);
+  std::optional<FoundFile> LookUpHere(const HostPath& directory, std::string_view name);
   void Drop(List& list);
   bool TakeChunk(std::uint64_t lineNumber);
   std::shared_ptr<List> ListToRead() const;
