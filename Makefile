@@ -47,8 +47,10 @@ test: deps
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j2
 
 # A report ends the program with exit code 66, so the test that ran it fails.
+# Warnings stay warnings: GCC's uninitialized-use analysis misfires on some
+# standard library code under -fsanitize=thread.
 tsan: deps
-	cmake -S . -B $(TSAN_DIR) $(call generator,$(TSAN_DIR)) $(launcher) -DMAVIK_SANITIZE=thread -DMAVIK_WERROR=ON
+	cmake -S . -B $(TSAN_DIR) $(call generator,$(TSAN_DIR)) $(launcher) -DMAVIK_SANITIZE=thread -DMAVIK_WERROR=OFF
 	cmake --build $(TSAN_DIR) -j2 --target platform_tests generator_tests e2e_tests mavik
 	TSAN_OPTIONS=halt_on_error=1:exitcode=66 ctest --test-dir $(TSAN_DIR) --output-on-failure -j2 \
 	  -R '^(ListPrefetch|LookupThreadCount|DirectoryListing|DosFiles|Mavik)'

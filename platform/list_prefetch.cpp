@@ -14,7 +14,6 @@
 #include "platform/dir_cache.h"
 #include "platform/dos_text.h"
 #include "platform/environment.h"
-#include "platform/path_resolution.h"
 
 namespace platform {
 

@@ -6,9 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dir_cache.h"
-#include "platform/dos_files.h"
-
 namespace platform {
 
 /// A DOS path cut after its last `\` or `/` (or after `X:` when it has none).
@@ -29,14 +26,6 @@ struct ResolvedDirectory {
 /// nullopt for an unmapped drive or a network path. Kept for the next call
 /// with the same text while the directory exists.
 std::optional<ResolvedDirectory> ResolveDosDirectory(std::string_view dosDirectory);
-
-/// What a directory search hands out for a regular file and its stat: the
-/// last-write date in local time. Only on the program's own thread.
-FoundFile FoundFileOf(std::string name, const EntryInfo& info);
-
-/// The normalized form of a host directory the file calls look names up in.
-/// Only on the program's own thread.
-const std::string& NormalizedDirectory(const std::string& native);
 
 /// A directory (empty: the current one) and a name joined with one slash.
 std::string JoinResolved(std::string_view directory, std::string_view name);
