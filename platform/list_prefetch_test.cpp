@@ -70,15 +70,22 @@ const std::vector<std::pair<std::uint64_t, std::string>> kAsked = {
     {0, "GAME.ZIP"}, {2, "game.zip"}, {3, "G*.ZIP"}, {4, "TOOL.EXE"}, {6, "sub"}, {8, "T?OL.EXE"},
 };
 
+// A lookahead on `threads` threads that has begun on the area's list.
+std::unique_ptr<ListPrefetch> BegunOn(const Area& area, int threads) {
+  auto prefetch = std::make_unique<ListPrefetch>(threads, NameOf);
+  prefetch->Queue("L", HostPath{area.list}, HostPath{area.files});
+  prefetch->Begin("L");
+  return prefetch;
+}
+
 TEST(ListPrefetchTest, AnswersAsTheProgramsOwnLookupDoes) {
   Area area;
   WriteBytes(area.list, kList);
   const HostPath directory{area.files};
   for (const int threads : {1, 2, 8}) {
     SCOPED_TRACE(threads);
-    ListPrefetch prefetch(threads, NameOf);
-    prefetch.Queue("C:\\FILES\\FILES.BBS", HostPath{area.list}, directory);
-    prefetch.Begin("C:\\FILES\\FILES.BBS");
+    const std::unique_ptr<ListPrefetch> begun = BegunOn(area, threads);
+    ListPrefetch& prefetch = *begun;
     for (const auto& [line, name] : kAsked) {
       EXPECT_EQ(Describe(prefetch.FindFirstNormalIn(directory, name, line)),
                 Describe(FindFirstNormalIn(directory, name)))
@@ -91,9 +98,8 @@ TEST(ListPrefetchTest, ANameAskedForOnAnotherLineOrDirectoryIsLookedUpAfresh) {
   Area area;
   WriteBytes(area.list, kList);
   const HostPath directory{area.files};
-  ListPrefetch prefetch(4, NameOf);
-  prefetch.Queue("L", HostPath{area.list}, directory);
-  prefetch.Begin("L");
+  const std::unique_ptr<ListPrefetch> begun = BegunOn(area, 4);
+  ListPrefetch& prefetch = *begun;
   // Another directory holding other files under the same name.
   TempDir other;
   WriteBytes(other / "GAME.ZIP", "1");
@@ -113,9 +119,8 @@ TEST(ListPrefetchTest, AFileTheProgramChangedIsLookedUpAsItIsNow) {
   list += "NEW.ZIP\r\n";
   WriteBytes(area.list, list);
   const HostPath directory{area.files};
-  ListPrefetch prefetch(4, NameOf);
-  prefetch.Queue("L", HostPath{area.list}, directory);
-  prefetch.Begin("L");
+  const std::unique_ptr<ListPrefetch> begun = BegunOn(area, 4);
+  ListPrefetch& prefetch = *begun;
   std::uint64_t line = 0;
   for (int i = 0; i < 3000; ++i, ++line) {
     EXPECT_FALSE(prefetch.FindFirstNormalIn(directory, "F" + std::to_string(i) + ".ZIP", line));
@@ -157,9 +162,8 @@ TEST(ListPrefetchTest, AfterStopEveryNameIsStillAnswered) {
   Area area;
   WriteBytes(area.list, kList);
   const HostPath directory{area.files};
-  ListPrefetch prefetch(8, NameOf);
-  prefetch.Queue("L", HostPath{area.list}, directory);
-  prefetch.Begin("L");
+  const std::unique_ptr<ListPrefetch> begun = BegunOn(area, 8);
+  ListPrefetch& prefetch = *begun;
   prefetch.Stop();
   EXPECT_FALSE(prefetch.HasRoom());
   for (const auto& [line, name] : kAsked) {

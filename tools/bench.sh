@@ -98,32 +98,31 @@ else
   echo "  skipped: dropping the page cache needs root and a writable /proc/sys/vm/drop_caches"
 fi
 
+# single_and_default root name [env assignments...]: mavik with MAVIK_THREADS=1
+# against the default, in turns
+single_and_default() {
+  local root=$1 name=$2
+  shift 2
+  : >"$work/${name}1.times"; : >"$work/$name$threads.times"
+  export MAVIK_DRIVES="C=$root/c"
+  cd "$root/c/MAVIK"
+  for _ in $(seq "$runs"); do
+    run "${name}1" 0 env "$@" MAVIK_THREADS=1 "$bin/mavik"
+    run "$name$threads" 0 env "$@" "$bin/mavik"
+  done
+  cd "$top"
+  show "${name}1" "mavik, MAVIK_THREADS=1"
+  show "$name$threads" "mavik, default ($threads threads)"
+}
+
 root=$(make_root slow 20 1000)
 echo "== slow metadata: 20 areas x 1000 entries, 200 us a stat (median of $runs)"
-: >"$work/slow1.times"; : >"$work/slow$threads.times"
-export MAVIK_DRIVES="C=$root/c"
-cd "$root/c/MAVIK"
-for _ in $(seq "$runs"); do
-  run slow1 0 env LD_PRELOAD="$bin/bench_slow_stat.so" MAVIK_THREADS=1 "$bin/mavik"
-  run "slow$threads" 0 env LD_PRELOAD="$bin/bench_slow_stat.so" "$bin/mavik"
-done
-cd "$top"
-show slow1 "mavik, MAVIK_THREADS=1"
-show "slow$threads" "mavik, default ($threads threads)"
+single_and_default "$root" slow LD_PRELOAD="$bin/bench_slow_stat.so"
 ratio "MAVIK_THREADS=1 / default (speed-up)" slow1 "slow$threads"
 
 root=$(make_root one 1 200000)
 echo "== one area with a 200,000-line list (median of $runs)"
-: >"$work/one1.times"; : >"$work/one$threads.times"
-export MAVIK_DRIVES="C=$root/c"
-cd "$root/c/MAVIK"
-for _ in $(seq "$runs"); do
-  run one1 0 env MAVIK_THREADS=1 "$bin/mavik"
-  run "one$threads" 0 "$bin/mavik"
-done
-cd "$top"
-show one1 "mavik, MAVIK_THREADS=1"
-show "one$threads" "mavik, default ($threads threads)"
+single_and_default "$root" one
 
 if [ "${BENCH_LARGE:-0}" = 1 ]; then
   root=$(make_root i10000 200 10000)
