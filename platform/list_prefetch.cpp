@@ -74,7 +74,8 @@ struct ListPrefetch::List {
   bool HasWaiting() const { return firstWaiting < chunks.size(); }
 };
 
-ListPrefetch::ListPrefetch(int threads, EntryNameOf entryNameOf) : entryNameOf_(entryNameOf) {
+ListPrefetch::ListPrefetch(int threads, EntryNameOf entryNameOf)
+    : entryNameOf_(entryNameOf), threadCount_(threads > 0 ? static_cast<std::size_t>(threads) : 0) {
   // The threads allocate little (a chunk of names now and then); a heap of
   // their own each would keep megabytes resident for nothing.
   mallopt(M_ARENA_MAX, 1);
@@ -92,6 +93,8 @@ ListPrefetch::ListPrefetch(int threads, EntryNameOf entryNameOf) : entryNameOf_(
     }
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  threadsStarted_ = !threads_.empty();
 }
 
 ListPrefetch::~ListPrefetch() { Stop(); }
@@ -114,7 +117,7 @@ void ListPrefetch::Stop() {
 
 bool ListPrefetch::HasRoom() const {
   const std::lock_guard<std::mutex> lock(mutex_);
-  return !stopping_ && !threads_.empty() && lists_.size() < kListsAhead;
+  return !stopping_ && threadsStarted_ && lists_.size() < kListsAhead;
 }
 
 void ListPrefetch::Queue(std::string listKey, const HostPath& list, const HostPath& directory) {
@@ -278,7 +281,7 @@ void ListPrefetch::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
     // Reading comes first while few chunks wait, so the lookups never run dry.
-    std::shared_ptr<List> toRead = chunksWaiting_ < threads_.size() ? ListToRead() : nullptr;
+    std::shared_ptr<List> toRead = chunksWaiting_ < threadCount_ ? ListToRead() : nullptr;
     if (toRead) {
       ReadMore(lock, toRead);
     } else if (std::shared_ptr<List> toLookUp = ListToLookUp()) {
@@ -360,7 +363,7 @@ void ListPrefetch::ReadMore(std::unique_lock<std::mutex>& lock, const std::share
   for (auto& chunk : chunks) list->chunks.push_back(std::move(chunk));
   namesHeld_ += names;
   chunksWaiting_ += chunks.size();
-  for (std::size_t i = 0; i < chunks.size() && i < threads_.size(); ++i) workReady_.notify_one();
+  for (std::size_t i = 0; i < chunks.size() && i < threadCount_; ++i) workReady_.notify_one();
 }
 
 void ListPrefetch::LookUp(std::unique_lock<std::mutex>& lock, const std::shared_ptr<List>& list) {

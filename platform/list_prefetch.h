@@ -88,6 +88,7 @@ class ListPrefetch {
   std::shared_ptr<List> ListToLookUp() const;
 
   const EntryNameOf entryNameOf_;
+  const std::size_t threadCount_;  // asked for; what the threads size their work by
   mutable std::mutex mutex_;
   std::condition_variable workReady_;   // a chunk to look up, a list to read, room, or stop
   std::condition_variable lookupDone_;  // the chunk the program waits for is done
@@ -97,7 +98,8 @@ class ListPrefetch {
   std::size_t chunksWaiting_ = 0;            // chunks no thread has taken yet
   bool programWaits_ = false;                // the program waits for a chunk
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  bool threadsStarted_ = false;      // at least one thread runs
+  std::vector<std::thread> threads_;  // the program's thread only
 
   // The program's thread only: the chunk it answers from, taken whole.
   std::shared_ptr<Chunk> taken_;
