@@ -102,6 +102,29 @@ void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter) {
   }
 }
 
+namespace {
+
+// The alternate list FILES.n when it is there, else the area's FILES.BBS.
+ListPlace ChooseListPlace(const AreaWalkSettings& settings, int number, std::string_view areaPath) {
+  if (!settings.altFileListPath.empty()) {
+    ListPlace place = AltListPlace(settings.altFileListPath, number);
+    if (platform::FileExists(place.listPath)) return place;
+  }
+  return AreaListPlace(areaPath);
+}
+
+}  // namespace
+
+std::optional<PlannedArea> PlanArea(std::string_view filesRa, const AreaWalkSettings& settings, int number) {
+  const AreaRecord record = ReadAreaRecord(filesRa, number);
+  if (record.name.empty() || IsExcluded(settings.excludedAreas, number)) return std::nullopt;
+  PlannedArea planned;
+  planned.areaPath = AreaDirectory(record, settings.raDirectory);
+  if (planned.areaPath.empty()) return std::nullopt;
+  planned.place = ChooseListPlace(settings, number, planned.areaPath);
+  return planned;
+}
+
 void WalkAreas(std::string_view filesRa, const AreaWalkSettings& settings, ProblemReporter& reporter,
                CurrentArea& area, const std::function<void()>& process) {
   for (int number = 1; number <= kMaxAreas; ++number) {
@@ -121,12 +144,7 @@ void WalkAreas(std::string_view filesRa, const AreaWalkSettings& settings, Probl
       continue;
     }
 
-    ListPlace place;
-    if (!settings.altFileListPath.empty()) {
-      place = AltListPlace(settings.altFileListPath, number);
-      if (!platform::FileExists(place.listPath)) place = {};
-    }
-    if (place.listPath.empty()) place = AreaListPlace(area.areaPath);
+    ListPlace place = ChooseListPlace(settings, number, area.areaPath);
     area.listPath = std::move(place.listPath);
     area.backupPath = std::move(place.backupPath);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,15 @@ struct AreaWalkSettings {
   ExcludedAreas excludedAreas{};
   bool keepBackupFiles = false;
 };
+
+/// Where the walk will look for an area's directory and list, as DOS paths.
+struct PlannedArea {
+  std::string areaPath;
+  ListPlace place;
+};
+/// The directory and list the walk takes for area `number`, without any of
+/// its checks or warnings; nothing for an unused or excluded area.
+std::optional<PlannedArea> PlanArea(std::string_view filesRa, const AreaWalkSettings& settings, int number);
 
 /// Walks the 200 record positions of FILES.RA: skips unused and excluded
 /// areas, fixes up the directory, finds the list and its backup, warns about

@@ -12,6 +12,7 @@
 #include "common/screen_ops.h"
 #include "generator/custom_header.h"
 #include "generator/help_text.h"
+#include "generator/list_lookahead.h"
 #include "generator/output_guard.h"
 #include "generator/outputs.h"
 #include "generator/process_area.h"
@@ -90,7 +91,11 @@ void WalkAllAreas(GeneratorRun& run, std::string_view filesRa) {
   settings.excludedAreas = run.config.excludedAreas;
   settings.keepBackupFiles = run.config.keepBackupFiles;
   GeneratorReporter reporter(run);
-  common::WalkAreas(filesRa, settings, reporter, run.area, [&run] { ProcessArea(run); });
+  StartLookahead(run);
+  common::WalkAreas(filesRa, settings, reporter, run.area, [&] {
+    QueueListsAhead(run, filesRa, settings);
+    ProcessArea(run);
+  });
 }
 
 void Run(GeneratorRun& run) {

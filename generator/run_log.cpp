@@ -5,6 +5,7 @@
 #include "common/format.h"
 #include "common/run_end.h"
 #include "common/screen_ops.h"
+#include "generator/list_lookahead.h"
 #include "platform/dos_path.h"
 
 namespace generator {
@@ -52,6 +53,8 @@ void LogProblem(GeneratorRun& run, common::Severity severity, const std::vector<
 }
 
 void Finish(GeneratorRun& run) {
+  // No thread may still read while lists are put back and the run ends.
+  StopLookahead(run);
   if (run.masterList.IsOpen()) run.masterList.Close();
   if (run.ansiBulletin.IsOpen()) run.ansiBulletin.Close();
   if (run.asciiBulletin.IsOpen()) run.asciiBulletin.Close();

@@ -100,7 +100,9 @@ DosDate LocalDate(std::int64_t seconds) {
 
 void NoteRemoved(const std::string& hostPath) {
   const auto [directory, name] = SplitHostPath(NormalizeHostPath(hostPath));
-  if (DirectoryListing* listing = TheDirectoryCache().Peek(directory)) listing->Remove(name);
+  DirectoryCache& cache = TheDirectoryCache();
+  cache.NoteOwnChange(directory, name);
+  if (DirectoryListing* listing = cache.Peek(directory)) listing->Remove(name);
 }
 
 }  // namespace
@@ -130,8 +132,6 @@ std::optional<FoundFile> FindFirstNormal(std::string_view dosPattern) {
   return FindFirstNormalIn(HostPath{directory->host.empty() ? std::string(".") : directory->host}, parts.name);
 }
 
-namespace {
-
 // An area's list names its files one after another in one directory: keep how
 // that directory's host path normalised instead of working it out per file.
 // Only an absolute path: a relative one depends on the current directory.
@@ -150,8 +150,6 @@ const std::string& NormalizedDirectory(const std::string& native) {
   return lastNormalized;
 }
 
-}  // namespace
-
 std::optional<FoundFile> FindFirstNormalIn(const HostPath& directory, std::string_view namePattern) {
   BreakCheck();
   if (namePattern.empty()) return std::nullopt;
@@ -159,10 +157,14 @@ std::optional<FoundFile> FindFirstNormalIn(const HostPath& directory, std::strin
   if (listing == nullptr) return std::nullopt;
   const std::optional<FoundEntry> entry = listing->FindRegular(namePattern);
   if (!entry) return std::nullopt;
+  return FoundFileOf(std::string(entry->name), entry->info);
+}
+
+FoundFile FoundFileOf(std::string name, const EntryInfo& info) {
   FoundFile found;
-  found.name = entry->name;
-  found.sizeBytes = entry->info.sizeBytes;
-  found.date = LocalDate(entry->info.modifiedSeconds);
+  found.name = std::move(name);
+  found.sizeBytes = info.sizeBytes;
+  found.date = LocalDate(info.modifiedSeconds);
   return found;
 }
 
@@ -174,6 +176,7 @@ FsResult RenameFile(const HostPath& from, const HostPath& to) {
     // Listings and resolved paths below it are wrong now; rare enough to
     // start afresh.
     ForgetDirectoryCache();
+    TheDirectoryCache().NoteOwnChangeEverywhere();
     return FsResult{};
   }
   NoteRemoved(from.native);
@@ -200,7 +203,9 @@ FsResult DeleteFile(const HostPath& path) {
 void NoteCreated(const HostPath& path) {
   const auto [directory, name] = SplitHostPath(NormalizeHostPath(path.native));
   if (name.empty()) return;
-  if (DirectoryListing* listing = TheDirectoryCache().Peek(directory)) listing->Add(name);
+  DirectoryCache& cache = TheDirectoryCache();
+  cache.NoteOwnChange(directory, name);
+  if (DirectoryListing* listing = cache.Peek(directory)) listing->Add(name);
 }
 
 std::optional<std::uint64_t> FreeSpaceBytes(const HostPath& path) {
