@@ -1,10 +1,13 @@
+// The FILES.RA record reader and the walk over the file areas that the
+// generator and the remover share, with the checks on each area's paths.
 #include "common/area_walk.h"
 
-#include <cctype>
 
 #include "common/format.h"
 #include "common/text_line.h"
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
+#include "platform/dos_path.h"
 #include "platform/run_lock.h"
 
 namespace common {
@@ -54,19 +57,9 @@ std::string_view WholeRecords(std::string_view filesRa, ProblemReporter& reporte
   return filesRa.substr(0, whole * kAreaRecordBytes);
 }
 
-bool IsDriveRoot(std::string_view path) { return path.size() == 3 && path[1] == ':'; }
-
 std::string StripTrailingBackslash(std::string path) {
-  if (!path.empty() && path.back() == '\\' && !IsDriveRoot(path)) path.pop_back();
+  if (!path.empty() && path.back() == '\\' && !platform::IsDriveRoot(path)) path.pop_back();
   return path;
-}
-
-std::string JoinDosPath(std::string_view directory, std::string_view name) {
-  // A drive root (C:\) already ends in one; so does a typed C:\RA\.
-  std::string joined(directory);
-  if (joined.empty() || joined.back() != '\\') joined += '\\';
-  joined += name;
-  return joined;
 }
 
 std::string ApplyDriveFixup(std::string areaDirectory, std::string_view raDirectory) {
@@ -78,7 +71,7 @@ std::string ApplyDriveFixup(std::string areaDirectory, std::string_view raDirect
 }
 
 std::string FilesRaPath(std::string_view raDirectory) {
-  return IsDriveRoot(raDirectory) ? std::string(raDirectory) + "files.ra"
+  return platform::IsDriveRoot(raDirectory) ? std::string(raDirectory) + "files.ra"
                                   : std::string(raDirectory) + "\\files.ra";
 }
 
@@ -87,12 +80,12 @@ std::string AreaDirectory(const AreaRecord& record, std::string_view raDirectory
 }
 
 ListPlace AreaListPlace(std::string_view areaPath) {
-  return {JoinDosPath(areaPath, "files.bbs"), JoinDosPath(areaPath, "files.bak")};
+  return {platform::JoinDosPath(areaPath, "files.bbs"), platform::JoinDosPath(areaPath, "files.bak")};
 }
 
 ListPlace AltListPlace(std::string_view altFileListPath, int areaNumber) {
-  return {JoinDosPath(altFileListPath, Format("files.%d", areaNumber)),
-          JoinDosPath(altFileListPath, Format("files%d.bak", areaNumber))};
+  return {platform::JoinDosPath(altFileListPath, Format("files.%d", areaNumber)),
+          platform::JoinDosPath(altFileListPath, Format("files%d.bak", areaNumber))};
 }
 
 void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter) {
@@ -115,6 +108,29 @@ void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter) {
   }
 }
 
+namespace {
+
+// The alternate list FILES.n when it is there, else the area's FILES.BBS.
+ListPlace ChooseListPlace(const AreaWalkSettings& settings, int number, std::string_view areaPath) {
+  if (!settings.altFileListPath.empty()) {
+    ListPlace place = AltListPlace(settings.altFileListPath, number);
+    if (platform::FileExists(place.listPath)) return place;
+  }
+  return AreaListPlace(areaPath);
+}
+
+}  // namespace
+
+std::optional<PlannedArea> PlanArea(std::string_view filesRa, const AreaWalkSettings& settings, int number) {
+  const AreaRecord record = ReadAreaRecord(filesRa, number);
+  if (record.name.empty() || IsExcluded(settings.excludedAreas, number)) return std::nullopt;
+  PlannedArea planned;
+  planned.areaPath = AreaDirectory(record, settings.raDirectory);
+  if (planned.areaPath.empty()) return std::nullopt;
+  planned.place = ChooseListPlace(settings, number, planned.areaPath);
+  return planned;
+}
+
 void WalkAreas(std::string_view filesRa, const AreaWalkSettings& settings, ProblemReporter& reporter,
                CurrentArea& area, const std::function<void()>& process) {
   for (int number = 1; number <= kMaxAreas; ++number) {
@@ -134,12 +150,7 @@ void WalkAreas(std::string_view filesRa, const AreaWalkSettings& settings, Probl
       continue;
     }
 
-    ListPlace place;
-    if (!settings.altFileListPath.empty()) {
-      place = AltListPlace(settings.altFileListPath, number);
-      if (!platform::FileExists(place.listPath)) place = {};
-    }
-    if (place.listPath.empty()) place = AreaListPlace(area.areaPath);
+    ListPlace place = ChooseListPlace(settings, number, area.areaPath);
     area.listPath = std::move(place.listPath);
     area.backupPath = std::move(place.backupPath);
 

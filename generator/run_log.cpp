@@ -1,8 +1,11 @@
+// The generator's reporting: MAVIK.ERR, the screen and the exit level, and
+// the end of a run.
 #include "generator/run_log.h"
 
 #include "common/format.h"
 #include "common/run_end.h"
 #include "common/screen_ops.h"
+#include "generator/list_lookahead.h"
 #include "generator/outputs.h"
 #include "platform/dos_path.h"
 
@@ -50,6 +53,8 @@ void LogProblem(GeneratorRun& run, common::Severity severity, const std::vector<
 }
 
 void Finish(GeneratorRun& run) {
+  // No thread may still read while lists are put back and the run ends.
+  StopLookahead(run);
   DiscardUnfinishedOutputs(run);
   common::EndLineProgram(run.screen.get(), run.rewrite, run.areaInProgress, run.exitLevel);
 }

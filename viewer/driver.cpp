@@ -1,3 +1,5 @@
+// mavikvu's run in the order it happens: banner, configuration check, then
+// the header list and the views until Esc in the list.
 #include "viewer/driver.h"
 
 #include "common/config.h"
@@ -88,7 +90,7 @@ void RunViewer(platform::TextScreen& screen, platform::Keyboard& keyboard, const
   ShowTemplate(run);
   for (;;) {
     const std::uint16_t key = ReadKey(run);
-    if (KeyCharacter(key) == 27) {
+    if (platform::KeyCharacter(key) == platform::KeyCharacter(platform::key::kEsc)) {
       SelectHeader(run);
       ShowTemplate(run);
     } else if (key == platform::key::kAltS) {

@@ -70,7 +70,4 @@ std::uint16_t ReadKey(ViewerRun& run);
 /// The code ReadKey gives for keys that nothing acts on.
 inline constexpr std::uint16_t kNoKey = 0xFFFE;
 
-/// The character of a key code (its low byte).
-inline std::uint8_t KeyCharacter(std::uint16_t code) { return static_cast<std::uint8_t>(code & 0xFF); }
-
 }  // namespace viewer
