@@ -13,6 +13,17 @@
 namespace fixtures {
 namespace {
 
+// Messages name the host path a DOS path was looked for at: the drive C: of
+// `from` is written as that of `to`, so two installations compare.
+std::string AsIfIn(std::string text, const Installation& from, const Installation& to) {
+  const std::string fromDrive = from.dir.Path("c");
+  const std::string toDrive = to.dir.Path("c");
+  for (std::size_t at = text.find(fromDrive); at != std::string::npos; at = text.find(fromDrive, at + toDrive.size())) {
+    text.replace(at, fromDrive.size(), toDrive);
+  }
+  return text;
+}
+
 // Every file below the installation, by relative path.
 std::map<std::string, std::string> Snapshot(const Installation& install) {
   std::map<std::string, std::string> files;
@@ -169,7 +180,7 @@ TEST(MavikThreadsTest, EveryInstallationGivesTheSameFilesAndScreenOnOneThreadAnd
       const RunResult alone = one.Mavik().Env("MAVIK_THREADS", "1").Run();
       const RunResult pooled = eight.Mavik().Env("MAVIK_THREADS", "8").Run();
       EXPECT_EQ(alone.exitCode, pooled.exitCode) << pooled.Describe();
-      EXPECT_EQ(alone.out, pooled.out);
+      EXPECT_EQ(AsIfIn(alone.out, one, eight), pooled.out);
       EXPECT_EQ(alone.err, pooled.err);
       const std::map<std::string, std::string> files = Snapshot(one);
       const std::map<std::string, std::string> pooledFiles = Snapshot(eight);
@@ -180,7 +191,7 @@ TEST(MavikThreadsTest, EveryInstallationGivesTheSameFilesAndScreenOnOneThreadAnd
           ADD_FAILURE() << path << " is missing with 8 threads";
           continue;
         }
-        EXPECT_TRUE(bytes == other->second) << path << " differs:\n"
+        EXPECT_TRUE(AsIfIn(bytes, one, eight) == other->second) << path << " differs:\n"
                                             << Printable(bytes) << "\nwith 8 threads:\n"
                                             << Printable(other->second);
       }
