@@ -59,6 +59,10 @@ void WriteAt(ViewerRun& run, int column, int row, std::string_view text, std::ui
 /// keeps it for the normal screen, shows the cursor and ends with exit code 0.
 [[noreturn]] void FailViewer(ViewerRun& run, const std::vector<std::string>& lines);
 
+/// Shows why the selected header cannot be used, as FailViewer does, until
+/// a key is pressed; the caller then shows the list again.
+void RefuseHeader(ViewerRun& run, const std::vector<std::string>& lines);
+
 /// Clears the screen, puts the cursor in the top left corner, shows it and
 /// ends with exit code 0: Esc in the list.
 [[noreturn]] void QuitViewer(ViewerRun& run);
@@ -71,5 +75,11 @@ inline constexpr std::uint16_t kNoKey = 0xFFFE;
 
 /// The character of a key code (its low byte).
 inline std::uint8_t KeyCharacter(std::uint16_t code) { return static_cast<std::uint8_t>(code & 0xFF); }
+
+/// True for a letter key typed with or without Shift; `upper` is its capital.
+inline bool IsLetterKey(std::uint16_t code, char upper) {
+  const std::uint8_t ch = KeyCharacter(code);
+  return ch == static_cast<std::uint8_t>(upper) || ch == static_cast<std::uint8_t>(upper - 'A' + 'a');
+}
 
 }  // namespace viewer
