@@ -2,6 +2,8 @@
 // view's own screen, over whatever stands below the header.
 #include "viewer/warnings_panel.h"
 
+#include <algorithm>
+
 #include "common/format.h"
 #include "common/screen_ops.h"
 #include "common/template_check.h"
@@ -25,7 +27,7 @@ std::vector<std::string> WarningRows(const std::vector<std::string>& warnings, i
     std::size_t start = 0;
     bool first = true;
     do {
-      const std::size_t room = static_cast<std::size_t>(width - (first ? 0 : kIndent));
+      const std::size_t room = static_cast<std::size_t>(std::max(width - (first ? 0 : kIndent), 1));
       std::size_t length = std::min(room, warning.size() - start);
       // Break at the last blank that fits, unless the rest fits whole.
       if (start + length < warning.size()) {
