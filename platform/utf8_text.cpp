@@ -1,12 +1,10 @@
-// UTF-8 text read as code page 437: validation, the glyph table read
-// backwards, and the place of the first character that has no form.
+// UTF-8 text read as code page 437: validation, the screen's glyph table
+// read backwards, and the place of the first character that has no form.
 #include "platform/utf8_text.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 
-#include "platform/text_screen.h"
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -46,22 +44,6 @@ char32_t DecodeUtf8(std::string_view bytes) {
   return point;
 }
 
-std::optional<std::uint8_t> Cp437ByteOf(char32_t point) {
-  if (point < 0x80) return static_cast<std::uint8_t>(point);
-  // Bytes 0 and 32 are both a blank on screen; a blank is typed as 32.
-  static const std::array<char32_t, 256> kPoints = [] {
-    std::array<char32_t, 256> points{};
-    for (std::size_t i = 1; i < points.size(); ++i) {
-      const std::string_view glyph = Cp437Glyph(static_cast<std::uint8_t>(i));
-      points[i] = glyph.size() == 1 ? static_cast<char32_t>(glyph[0]) : DecodeUtf8(glyph);
-    }
-    return points;
-  }();
-  const auto found = std::find(kPoints.begin() + 1, kPoints.end(), point);
-  if (found == kPoints.end()) return std::nullopt;
-  return static_cast<std::uint8_t>(found - kPoints.begin());
-}
-
 void Utf8ToCp437::Feed(std::string_view bytes, std::string* out) {
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
@@ -99,7 +81,8 @@ void Utf8ToCp437::TakeCharacter(char32_t point, std::string_view utf8, std::stri
     return;
   }
   ++column_;
-  const std::optional<std::uint8_t> byte = Cp437ByteOf(point);
+  const std::optional<std::uint8_t> byte =
+      point < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(point)) : Cp437ByteOfGlyph(utf8);
   const bool controlCode = byte && point >= 0x80 && BreaksTextLine(*byte);
   if (byte && !controlCode && point >= 0x80) anyWithForm_ = true;
   if ((!byte || controlCode) && !firstWithoutForm_) {

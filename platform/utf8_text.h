@@ -27,10 +27,6 @@ bool ValidContinuation(unsigned char lead, std::size_t index, unsigned char byte
 /// The point of one complete, valid UTF-8 character of two or more bytes.
 char32_t DecodeUtf8(std::string_view bytes);
 
-/// The code page 437 byte that shows a Unicode character: ASCII as itself,
-/// any other by its glyph (box drawing, accents, the PC glyphs of 1-31 and 127).
-std::optional<std::uint8_t> Cp437ByteOf(char32_t point);
-
 /// Reads text given in pieces (a multi-byte character may be split between
 /// them), tells whether it is UTF-8, and gives its code page 437 form.
 class Utf8ToCp437 {

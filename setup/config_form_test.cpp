@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "common/screen_ops.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "setup/test_support.h"
 
 namespace setup {
 namespace {
 
-using platform::ScriptedKeyboard;
+using platform::testing::ScriptedKeyboard;
 using testing::BlankAt;
 using testing::TextAt;
 namespace key = platform::key;
@@ -52,7 +53,7 @@ struct FormUnderTest {
     try {
       form.Run();
       return true;
-    } catch (const platform::KeyScriptEnded&) {
+    } catch (const platform::testing::KeyScriptEnded&) {
       return false;
     }
   }

@@ -179,7 +179,7 @@ class BreakingKeyboard final : public platform::Keyboard {
     platform::RaiseBreak();
     platform::BreakCheck();
     ADD_FAILURE() << "the break handler returned";
-    throw platform::KeyScriptEnded{};
+    throw platform::testing::KeyScriptEnded{};
   }
 };
 

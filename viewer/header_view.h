@@ -11,7 +11,7 @@
 
 #include "common/template.h"
 #include "common/template_file.h"
-#include "viewer/viewer_run.h"
+#include "viewer/run_state.h"
 
 namespace viewer {
 

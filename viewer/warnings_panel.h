@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/viewer_run.h"
+#include "viewer/run_state.h"
 
 namespace viewer {
 
