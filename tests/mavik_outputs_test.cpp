@@ -199,7 +199,7 @@ TEST(MavikOutputsTest, Utf8TemplateAndTopFileGiveTheBytesOfTheirCodePage437Twins
   }
   EXPECT_EQ(outputs[1], outputs[0]);
   EXPECT_EQ(outputs[0][2].substr(0, cp437Top.size()), cp437Top);
-  EXPECT_EQ(outputs[0][0].substr(0, 20), Pad(" \xC9\xCD\xCD Games", 20));
+  EXPECT_EQ(outputs[0][0].substr(0, 17), " \xC9\xCD\xCD Games    \xCD\xCD\xBB");
 }
 
 TEST(MavikOutputsTest, Utf8WithACharacterCodePage437LacksIsRefusedAndCodePage437StaysAsItIs) {
@@ -221,7 +221,7 @@ TEST(MavikOutputsTest, Utf8WithACharacterCodePage437LacksIsRefusedAndCodePage437
     OutputsInstallation install;
     install.cfg.headerStyle = "3";
     install.cfg.topFilePath = "MAVIK.TOP";
-    install.dir.WriteFile("c/MAVIK/mavik.hdr", " \xCD\xBB @MAVIK@ \xCD\xBC\r\n");
+    install.dir.WriteFile("c/MAVIK/mavik.hdr", " \xCD\xBB @MAVIK@        \xCD\xBC\r\n");
     install.dir.WriteFile("c/MAVIK/MAVIK.TOP", "\xCD\xBB top \xCD\xBC\r\n");
     install.Write();
     const RunResult result = install.Mavik().Run();
