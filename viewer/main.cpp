@@ -8,9 +8,9 @@
 
 #include "common/program_options.h"
 #include "common/screen_ops.h"
-#include "platform/ctrl_break.h"
 #include "platform/full_screen_backend.h"
 #include "platform/process.h"
+#include "platform/terminal_session.h"
 #include "platform/terminal_keyboard.h"
 #include "viewer/check_command.h"
 #include "viewer/driver.h"
@@ -38,7 +38,7 @@ int RunCheck(const std::vector<std::string>& files) {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "--check") return RunCheck({argv + 2, argv + argc});
   if (auto code = common::AnswerInfoOption(argc, argv, "mavikvu", viewer::kHelpText)) return *code;
-  platform::InstallBreakSignals();
+  platform::Terminal().InstallSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return platform::RunMain([&args] {
     std::string problem;
