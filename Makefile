@@ -1,16 +1,18 @@
 # Thin wrapper over CMake and CTest.
 #   make test   sanitizer build (AddressSanitizer + UBSan, warnings as errors) and every test
+#   make tsan   ThreadSanitizer build; the unit tests and mavik's end-to-end runs
 #   make build  release build in build/release
 #   make demo   builds a small RemoteAccess installation and runs mavik on it
 #   make bench  benchmark
 #   make install   installs the release build under PREFIX (default /usr/local),
 #                  staged under DESTDIR when given
-#   make package   the Debian package mavikline_<version>_<arch>.deb in build/release
+#   make package   the Debian package mavikline_<version>_<arch>.deb in build/release,
+#                  checked with lintian (LINTIAN=no: not checked)
 #   make fuzz   builds the fuzz targets with clang and libFuzzer and runs each
 #               for FUZZ_SECONDS (default 60)
 #   make deps   installs the Debian packages that are missing (run by the others)
 
-.PHONY: all deps test build demo bench install package fuzz clean
+.PHONY: all deps test tsan build demo bench install package fuzz clean
 
 # Ninja when installed; a build directory keeps the generator it was made with.
 NINJA := $(shell command -v ninja 2>/dev/null)
@@ -27,8 +29,11 @@ export UBSAN_OPTIONS := print_stacktrace=1
 
 # Overridable, e.g. to keep a second sanitizer build apart.
 ASAN_DIR ?= build/asan
+TSAN_DIR ?= build/tsan
 RELEASE_DIR ?= build/release
 PREFIX ?= /usr/local
+# MAVIK_WERROR=ON: warnings are errors in the release build too (the tests
+# and so CI turn it on); unset, a build directory keeps what it has.
 FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
@@ -44,8 +49,17 @@ test: deps
 	cmake --build $(ASAN_DIR) -j2
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j2
 
+# A report ends the program with exit code 66, so the test that ran it fails.
+# Warnings stay warnings: GCC's uninitialized-use analysis misfires on some
+# standard library code under -fsanitize=thread.
+tsan: deps
+	cmake -S . -B $(TSAN_DIR) $(call generator,$(TSAN_DIR)) $(launcher) -DMAVIK_SANITIZE=thread -DMAVIK_WERROR=OFF
+	cmake --build $(TSAN_DIR) -j2 --target platform_tests generator_tests e2e_tests mavik
+	TSAN_OPTIONS=halt_on_error=1:exitcode=66 ctest --test-dir $(TSAN_DIR) --output-on-failure -j2 \
+	  -R '^(ListPrefetch|LookupThreadCount|DirectoryListing|DosFiles|Mavik)'
+
 build: deps
-	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) $(launcher) -DCMAKE_BUILD_TYPE=Release -DMAVIK_TESTS=OFF
+	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) $(launcher) -DCMAKE_BUILD_TYPE=Release -DMAVIK_TESTS=OFF $(if $(MAVIK_WERROR),-DMAVIK_WERROR=$(MAVIK_WERROR))
 	cmake --build $(RELEASE_DIR) -j2
 
 demo: build
@@ -57,8 +71,17 @@ bench: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
 
+# lintian checks the package (tools/install-deps.sh package installs it) and
+# any error or warning fails the target; LINTIAN=no leaves it out.
+LINTIAN ?= yes
 package: build
+ifneq ($(LINTIAN),no)
+	bash tools/install-deps.sh package
+endif
 	cmake --build $(RELEASE_DIR) --target package
+ifneq ($(LINTIAN),no)
+	lintian --fail-on error,warning $(RELEASE_DIR)/mavikline_*.deb
+endif
 fuzz:
 	bash tools/install-deps.sh fuzz
 	cmake -S . -B $(FUZZ_DIR) $(call generator,$(FUZZ_DIR)) $(launcher) -DCMAKE_CXX_COMPILER=clang++ -DMAVIK_FUZZ=ON -DMAVIK_TESTS=OFF
@@ -66,4 +89,4 @@ fuzz:
 	bash tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(ASAN_DIR) $(RELEASE_DIR) $(FUZZ_DIR)
+	rm -rf $(ASAN_DIR) $(TSAN_DIR) $(RELEASE_DIR) $(FUZZ_DIR)

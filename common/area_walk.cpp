@@ -1,10 +1,13 @@
+// The FILES.RA record reader and the walk over the file areas that the
+// generator and the remover share, with the checks on each area's paths.
 #include "common/area_walk.h"
 
-#include <cctype>
 
 #include "common/format.h"
 #include "common/text_line.h"
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
+#include "platform/dos_path.h"
 #include "platform/run_lock.h"
 
 namespace common {
@@ -44,19 +47,9 @@ AreaRecord ReadAreaRecord(std::string_view filesRa, int areaNumber) {
   return record;
 }
 
-bool IsDriveRoot(std::string_view path) { return path.size() == 3 && path[1] == ':'; }
-
 std::string StripTrailingBackslash(std::string path) {
-  if (!path.empty() && path.back() == '\\' && !IsDriveRoot(path)) path.pop_back();
+  if (!path.empty() && path.back() == '\\' && !platform::IsDriveRoot(path)) path.pop_back();
   return path;
-}
-
-std::string JoinDosPath(std::string_view directory, std::string_view name) {
-  // A drive root (C:\) already ends in one; so does a typed C:\RA\.
-  std::string joined(directory);
-  if (joined.empty() || joined.back() != '\\') joined += '\\';
-  joined += name;
-  return joined;
 }
 
 std::string ApplyDriveFixup(std::string areaDirectory, std::string_view raDirectory) {
@@ -68,7 +61,7 @@ std::string ApplyDriveFixup(std::string areaDirectory, std::string_view raDirect
 }
 
 std::string FilesRaPath(std::string_view raDirectory) {
-  return IsDriveRoot(raDirectory) ? std::string(raDirectory) + "files.ra"
+  return platform::IsDriveRoot(raDirectory) ? std::string(raDirectory) + "files.ra"
                                   : std::string(raDirectory) + "\\files.ra";
 }
 
@@ -77,12 +70,12 @@ std::string AreaDirectory(const AreaRecord& record, std::string_view raDirectory
 }
 
 ListPlace AreaListPlace(std::string_view areaPath) {
-  return {JoinDosPath(areaPath, "files.bbs"), JoinDosPath(areaPath, "files.bak")};
+  return {platform::JoinDosPath(areaPath, "files.bbs"), platform::JoinDosPath(areaPath, "files.bak")};
 }
 
 ListPlace AltListPlace(std::string_view altFileListPath, int areaNumber) {
-  return {JoinDosPath(altFileListPath, Format("files.%d", areaNumber)),
-          JoinDosPath(altFileListPath, Format("files%d.bak", areaNumber))};
+  return {platform::JoinDosPath(altFileListPath, Format("files.%d", areaNumber)),
+          platform::JoinDosPath(altFileListPath, Format("files%d.bak", areaNumber))};
 }
 
 void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter) {
@@ -91,7 +84,7 @@ void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter) {
     std::vector<ProblemLine> lines = {Format("ERROR!!   -> RA directory '%s' not found.", raDirectory.c_str())};
     // The first run on this machine: say how DOS drives are found here.
     if (raDirectory.size() >= 2 && raDirectory[1] == ':' && !platform::ResolvePath(raDirectory)) {
-      const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(raDirectory[0])));
+      const char drive = platform::AsciiUpper(raDirectory[0]);
       lines.push_back(Format("             Drive %c: is not mapped; set MAVIK_DRIVES='%c=/path/to/drive'.", drive, drive));
     }
     reporter.Error(lines);
@@ -107,6 +100,29 @@ void CheckRaDirectory(std::string& raDirectory, ProblemReporter& reporter) {
     reporter.Error({Format("ERROR!!   -> Another Mavikline program is working on the areas of '%s'.", raDirectory.c_str()),
                     "             Run again when it has finished."});
   }
+}
+
+namespace {
+
+// The alternate list FILES.n when it is there, else the area's FILES.BBS.
+ListPlace ChooseListPlace(const AreaWalkSettings& settings, int number, std::string_view areaPath) {
+  if (!settings.altFileListPath.empty()) {
+    ListPlace place = AltListPlace(settings.altFileListPath, number);
+    if (platform::FileExists(place.listPath)) return place;
+  }
+  return AreaListPlace(areaPath);
+}
+
+}  // namespace
+
+std::optional<PlannedArea> PlanArea(std::string_view filesRa, const AreaWalkSettings& settings, int number) {
+  const AreaRecord record = ReadAreaRecord(filesRa, number);
+  if (record.name.empty() || IsExcluded(settings.excludedAreas, number)) return std::nullopt;
+  PlannedArea planned;
+  planned.areaPath = AreaDirectory(record, settings.raDirectory);
+  if (planned.areaPath.empty()) return std::nullopt;
+  planned.place = ChooseListPlace(settings, number, planned.areaPath);
+  return planned;
 }
 
 void WalkAreas(std::string_view filesRa, const AreaWalkSettings& settings, ProblemReporter& reporter,
@@ -128,12 +144,7 @@ void WalkAreas(std::string_view filesRa, const AreaWalkSettings& settings, Probl
       continue;
     }
 
-    ListPlace place;
-    if (!settings.altFileListPath.empty()) {
-      place = AltListPlace(settings.altFileListPath, number);
-      if (!platform::FileExists(place.listPath)) place = {};
-    }
-    if (place.listPath.empty()) place = AreaListPlace(area.areaPath);
+    ListPlace place = ChooseListPlace(settings, number, area.areaPath);
     area.listPath = std::move(place.listPath);
     area.backupPath = std::move(place.backupPath);
 

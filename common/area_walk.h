@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,13 +27,8 @@ struct AreaRecord {
 /// as missing, so such a record has an empty name.
 AreaRecord ReadAreaRecord(std::string_view filesRa, int areaNumber);
 
-/// Exactly three characters with ':' second, such as X:\ .
-bool IsDriveRoot(std::string_view path);
 /// Removes one trailing backslash unless the path is a drive root.
 std::string StripTrailingBackslash(std::string path);
-/// Joins a directory and a name with a backslash, none when the directory
-/// already ends in one (a drive root such as C:\, or a typed C:\RA\).
-std::string JoinDosPath(std::string_view directory, std::string_view name);
 /// `\FILES` becomes `X:\FILES` when the RA directory is on drive X:.
 std::string ApplyDriveFixup(std::string areaDirectory, std::string_view raDirectory);
 /// FILES.RA's path in the RA directory (trailing backslash already removed).
@@ -74,6 +70,15 @@ struct AreaWalkSettings {
   ExcludedAreas excludedAreas{};
   bool keepBackupFiles = false;
 };
+
+/// Where the walk will look for an area's directory and list, as DOS paths.
+struct PlannedArea {
+  std::string areaPath;
+  ListPlace place;
+};
+/// The directory and list the walk takes for area `number`, without any of
+/// its checks or warnings; nothing for an unused or excluded area.
+std::optional<PlannedArea> PlanArea(std::string_view filesRa, const AreaWalkSettings& settings, int number);
 
 /// Walks the 200 record positions of FILES.RA: skips unused and excluded
 /// areas, fixes up the directory, finds the list and its backup, warns about

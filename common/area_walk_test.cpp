@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos_path.h"
+
 namespace common {
 namespace {
 
@@ -60,7 +62,7 @@ TEST(AreaPathTest, PathRules) {
   for (const Case& c : cases) {
     const std::string stripped = StripTrailingBackslash(c.input);
     EXPECT_EQ(stripped, c.stripped) << c.input;
-    EXPECT_EQ(JoinDosPath(stripped, "files.bbs"), c.joined) << c.input;
+    EXPECT_EQ(platform::JoinDosPath(stripped, "files.bbs"), c.joined) << c.input;
   }
   EXPECT_EQ(ApplyDriveFixup("\\FILES\\GAMES", "X:\\RA"), "X:\\FILES\\GAMES");
   EXPECT_EQ(ApplyDriveFixup("\\FILES", "RA"), "\\FILES");

@@ -1,3 +1,5 @@
+// Reading MAVIK.CFG: its sixteen lines by position, and the paths derived
+// from where it lies.
 #include "common/config.h"
 
 #include <climits>

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <map>
 
 #include "common/date_time.h"
+#include "platform/test_dir.h"
 
 namespace common {
 namespace {
@@ -156,7 +155,7 @@ TEST(ConfigPathsTest, CustomHeaderSitsBesideTheConfiguration) {
 }
 
 TEST_F(ConfigFileTest, ReadsEverySetting) {
-  ASSERT_EQ(mkdir((dir_ + "/lists").c_str(), 0755), 0);
+  platform::testing::MakeDirectory(dir_ + "/lists");
   WriteLines({{5, dir_ + "/lists\\"}, {7, "2, 4,,12"}, {8, "1"}, {9, "2"}, {10, "x"}, {11, "ascii.txt"},
               {12, "ansi.ans"}, {13, "master.txt"}, {14, "top.txt"}, {15, "7"}, {16, "1"}});
   RecordingReporter reporter;

@@ -1,3 +1,5 @@
+// The date and time texts the programs write: log headings, headers and
+// template variables.
 #include "common/date_time.h"
 
 #include <array>

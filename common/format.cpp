@@ -1,3 +1,4 @@
+// printf-style formatting into a std::string, for the programs' own formats.
 #include "common/format.h"
 
 #include <cstdarg>

@@ -1,3 +1,5 @@
+// One file list rewritten beside itself and renamed into place, so a run
+// that stops at any moment leaves the old list or the new one, whole.
 #include "common/list_rewrite.h"
 
 #include "platform/dos_files.h"

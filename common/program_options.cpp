@@ -1,3 +1,4 @@
+// --help and --version, answered before a program touches anything else.
 #include "common/program_options.h"
 
 #include <cstdio>

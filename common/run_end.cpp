@@ -1,3 +1,4 @@
+// The way a line program (mavik, mavikdel) ends its run on the screen.
 #include "common/run_end.h"
 
 #include "common/screen_ops.h"

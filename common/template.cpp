@@ -1,3 +1,5 @@
+// Custom header templates: finding their `@` variables and filling each one
+// into the room its token takes.
 #include "common/template.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The ASCII and ANSI summary bulletins of the file areas.
 #include "generator/bulletins.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The generator's custom header (MAVIK.HDR): the check at start-up and the
+// header lines of each area.
 #include "generator/custom_header.h"
 
 #include "common/format.h"

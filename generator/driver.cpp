@@ -1,3 +1,5 @@
+// mavik's run in the order it happens: banner, configuration, checks, the
+// area loop and the closing outputs.
 #include "generator/driver.h"
 
 #include <string>
@@ -5,10 +7,12 @@
 #include "common/area_walk.h"
 #include "common/format.h"
 #include "common/messages.h"
+#include "common/drive_check.h"
 #include "common/program_options.h"
 #include "common/screen_ops.h"
 #include "generator/custom_header.h"
 #include "generator/help_text.h"
+#include "generator/list_lookahead.h"
 #include "generator/output_guard.h"
 #include "generator/outputs.h"
 #include "generator/process_area.h"
@@ -87,7 +91,11 @@ void WalkAllAreas(GeneratorRun& run, std::string_view filesRa) {
   settings.excludedAreas = run.config.excludedAreas;
   settings.keepBackupFiles = run.config.keepBackupFiles;
   GeneratorReporter reporter(run);
-  common::WalkAreas(filesRa, settings, reporter, run.area, [&run] { ProcessArea(run); });
+  StartLookahead(run);
+  common::WalkAreas(filesRa, settings, reporter, run.area, [&] {
+    QueueListsAhead(run, filesRa, settings);
+    ProcessArea(run);
+  });
 }
 
 void Run(GeneratorRun& run) {
@@ -132,6 +140,7 @@ int RunGenerator(int argc, const char* const* argv) {
   if (const auto answered = common::AnswerInfoOption(argc, argv, "mavik", kHelpText)) return *answered;
   platform::Terminal().InstallSignals();
   return platform::RunMain([argc, argv] {
+    common::RefuseMalformedDriveMap("mavik", common::StartupVoice::kRunMessages);
     GeneratorRun run;
     if (argc > 1) run.configPath = argv[1];
     Run(run);

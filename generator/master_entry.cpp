@@ -1,3 +1,4 @@
+// The entry lines of the master file list.
 #include "generator/master_entry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The check that no output the run creates anew names one of its inputs.
 #include "generator/output_guard.h"
 
 #include <cctype>
@@ -11,6 +12,7 @@
 #include "common/list_rewrite.h"
 #include "generator/outputs.h"
 #include "generator/run_log.h"
+#include "platform/ascii.h"
 #include "platform/dos_files.h"
 
 namespace generator {
@@ -33,8 +35,7 @@ std::optional<platform::FileIdentity> Identify(std::string_view dosPath) {
 std::string LowerName(std::string_view path) {
   const std::size_t separator = path.find_last_of("\\/");
   std::string name(separator == std::string_view::npos ? path : path.substr(separator + 1));
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
+  return platform::LowerCase(name);
 }
 
 [[noreturn]] void Refuse(GeneratorRun& run, const Output& output, const std::string& input,

@@ -1,3 +1,5 @@
+// The run's optional outputs (master file list, bulletins), written beside
+// their old files and put in place only when the run ends without an error.
 #include "generator/outputs.h"
 
 #include "common/format.h"

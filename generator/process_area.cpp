@@ -1,3 +1,4 @@
+// One area's file list rewritten with a fresh header block.
 #include "generator/process_area.h"
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "generator/outputs.h"
 #include "generator/run_log.h"
 #include "generator/standard_header.h"
+#include "platform/dos_path.h"
 #include "platform/dos_files.h"
 
 namespace generator {
@@ -64,17 +66,19 @@ bool FillsReservedRoom(const std::vector<std::string>& header, int lineCount) {
 }
 
 // Drops an old header block from the top of the list, or goes back to the
-// start when there is none. A v1.X header ends the run.
-void SkipOldHeader(GeneratorRun& run) {
+// start when there is none; the number of lines dropped. A v1.X header ends
+// the run.
+int SkipOldHeader(GeneratorRun& run) {
   platform::DosTextReader& oldList = run.rewrite.oldList();
   std::string line;
   for (int count = 0; count < common::kMaxHeaderBlockLines && oldList.ReadLine(line); ++count) {
     if (line.find("Mavikline v1") != std::string::npos) {
       Fail(run, {"ERROR!!   -> Old header format (v1.X) detected.  Run MAVIKDEL.EXE to fix."});
     }
-    if (common::IsHeaderEndLine(line)) return;
+    if (common::IsHeaderEndLine(line)) return count + 1;
   }
   if (oldList.failed() || !oldList.Rewind()) FailReading(run);
+  return 0;
 }
 
 std::vector<std::string> HeaderLines(GeneratorRun& run) {
@@ -112,6 +116,10 @@ void WriteAreaScreenLine(GeneratorRun& run) {
 
 }  // namespace
 
+std::string_view EntryFileNameIfAny(std::string_view line) {
+  return IsFileEntry(line) ? EntryFileName(line) : std::string_view();
+}
+
 bool IsFileEntry(std::string_view line) {
   return !line.empty() && line.front() != '\n' && line.front() != ' ' && line.front() != '-';
 }
@@ -128,6 +136,7 @@ void ProcessArea(GeneratorRun& run) {
   run.areaBytes = 0;
   run.areaNewFiles = 0;
   common::CurrentArea& area = run.area;
+  if (run.lookahead) run.lookahead->Begin(area.listPath);
 
   switch (run.rewrite.Begin(area.listPath, area.backupPath)) {
     case common::ListRewrite::Status::kOk:
@@ -148,7 +157,8 @@ void ProcessArea(GeneratorRun& run) {
   newList.Write(room);
   if (masterOn) master.Write(room);
 
-  SkipOldHeader(run);
+  // Numbered as the lookahead numbers the lines it reads.
+  std::uint64_t lineNumber = static_cast<std::uint64_t>(SkipOldHeader(run));
 
   const auto areaHost = platform::ResolvePath(area.areaPath);
   MasterEntrySettings entrySettings;
@@ -160,6 +170,7 @@ void ProcessArea(GeneratorRun& run) {
   std::string line;
   std::string entryText;
   while (oldList.ReadLine(line)) {
+    const std::uint64_t thisLine = lineNumber++;
     newList.Write(line);
     if (newList.failed()) FailWriting(run);
     if (!IsFileEntry(line)) {
@@ -171,9 +182,10 @@ void ProcessArea(GeneratorRun& run) {
     const std::string_view name = EntryFileName(line);
     std::optional<platform::FoundFile> found;
     if (areaHost && !HasPathSeparator(name)) {
-      found = platform::FindFirstNormalIn(*areaHost, name);
+      found = run.lookahead ? run.lookahead->FindFirstNormalIn(*areaHost, name, thisLine)
+                            : platform::FindFirstNormalIn(*areaHost, name);
     } else {
-      found = platform::FindFirstNormal(common::JoinDosPath(area.areaPath, name));
+      found = platform::FindFirstNormal(platform::JoinDosPath(area.areaPath, name));
     }
     if (found) {
       run.areaBytes += static_cast<std::int64_t>(found->sizeBytes);

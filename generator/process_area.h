@@ -17,4 +17,8 @@ bool IsFileEntry(std::string_view line);
 /// The file name of an entry: up to the first space or newline.
 std::string_view EntryFileName(std::string_view line);
 
+/// The file name a line of a list stands for; empty for a line that is no
+/// file entry.
+std::string_view EntryFileNameIfAny(std::string_view line);
+
 }  // namespace generator

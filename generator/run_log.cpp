@@ -1,8 +1,11 @@
+// The generator's reporting: MAVIK.ERR, the screen and the exit level, and
+// the end of a run.
 #include "generator/run_log.h"
 
 #include "common/format.h"
 #include "common/run_end.h"
 #include "common/screen_ops.h"
+#include "generator/list_lookahead.h"
 #include "platform/dos_path.h"
 
 namespace generator {
@@ -50,6 +53,8 @@ void LogProblem(GeneratorRun& run, common::Severity severity, const std::vector<
 }
 
 void Finish(GeneratorRun& run) {
+  // No thread may still read while lists are put back and the run ends.
+  StopLookahead(run);
   if (run.masterList.IsOpen()) run.masterList.Close();
   if (run.ansiBulletin.IsOpen()) run.ansiBulletin.Close();
   if (run.asciiBulletin.IsOpen()) run.asciiBulletin.Close();

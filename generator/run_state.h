@@ -11,6 +11,7 @@
 #include "common/date_time.h"
 #include "common/list_rewrite.h"
 #include "platform/dos_text.h"
+#include "platform/list_prefetch.h"
 #include "platform/text_screen.h"
 
 namespace generator {
@@ -36,6 +37,10 @@ struct GeneratorRun {
   std::int32_t totalFiles = 0;
   std::int64_t totalBytes = 0;
   std::int32_t totalNewFiles = 0;
+
+  /// Looks up the files of the lists ahead; none when the run does it alone.
+  std::unique_ptr<platform::ListPrefetch> lookahead;
+  int nextAreaAhead = 1;  ///< the next area whose list may be queued
 
   /// Set while an area's new list is being written; Finish then drops it.
   bool areaInProgress = false;

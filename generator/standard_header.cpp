@@ -1,3 +1,4 @@
+// The nine-line standard header, in ASCII or extended ASCII rules.
 #include "generator/standard_header.h"
 
 #include <algorithm>

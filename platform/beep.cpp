@@ -1,3 +1,4 @@
+// The console bell on the terminal.
 #include "platform/beep.h"
 
 #include <unistd.h>

@@ -1,6 +1,9 @@
+// The run's compact view of the directories it works in: names matched
+// without regard to case from one listing per directory, a stat otherwise.
 #include "platform/dir_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include <dirent.h>
@@ -8,13 +11,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ascii.h"
+
 namespace platform {
 
 namespace {
 
-DirectoryCacheCounters counters;
+// Counted by every thread that looks names up.
+std::atomic<std::uint64_t> directoryReadCount{0};
+std::atomic<std::uint64_t> entryStatCount{0};
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // One part (base or extension) of a DOS wildcard match.
 bool MatchPart(std::string_view pattern, std::string_view text) {
@@ -23,7 +29,7 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
   std::size_t starPattern = std::string_view::npos;
   std::size_t starText = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(text[t]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(text[t]))) {
       ++p;
       ++t;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -70,8 +76,8 @@ int CompareLower(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t at = 0; at < common; ++at) {
     if (a[at] == b[at]) continue;
-    const auto x = static_cast<unsigned char>(LowerAscii(a[at]));
-    const auto y = static_cast<unsigned char>(LowerAscii(b[at]));
+    const auto x = static_cast<unsigned char>(AsciiLower(a[at]));
+    const auto y = static_cast<unsigned char>(AsciiLower(b[at]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -90,11 +96,14 @@ bool LowerThenBytes(std::string_view a, std::string_view b) {
 std::uint64_t LowerPrefix(std::string_view name) {
   std::uint64_t prefix = 0;
   for (std::size_t at = 0; at < 8; ++at) {
-    const auto byte = at < name.size() ? static_cast<unsigned char>(LowerAscii(name[at])) : 0u;
+    const auto byte = at < name.size() ? static_cast<unsigned char>(AsciiLower(name[at])) : 0u;
     prefix = (prefix << 8) | byte;
   }
   return prefix;
 }
+
+// Above this many names a listing is sorted without keys beside it.
+constexpr std::size_t kInPlaceSortNames = 65536;
 
 // A name that can stand in this directory: a slash would reach into another
 // one, a NUL would cut it short, and `.` and `..` are never listed.
@@ -144,7 +153,7 @@ void DirectoryListing::ReadNames() {
     if (readFd >= 0) close(readFd);
     return;
   }
-  ++counters.directoryReads;
+  directoryReadCount.fetch_add(1, std::memory_order_relaxed);
   bool ok = true;
   while (true) {
     errno = 0;
@@ -179,6 +188,18 @@ void DirectoryListing::ReadNames() {
     records_.clear();
     return;
   }
+  const auto byName = [this](const Record& a, const Record& b) {
+    const std::uint64_t prefixA = LowerPrefix(NameOf(a));
+    const std::uint64_t prefixB = LowerPrefix(NameOf(b));
+    if (prefixA != prefixB) return prefixA < prefixB;
+    return LowerThenBytes(NameOf(a), NameOf(b));
+  };
+  // A very big directory is sorted in place: keys would cost another 16
+  // bytes a name while the lookahead and the program may each be listing one.
+  if (records_.size() > kInPlaceSortNames) {
+    std::sort(records_.begin(), records_.end(), byName);
+    return;
+  }
   // Sorted through a prefix key: most comparisons are one of two integers
   // rather than a walk through two names in the block.
   struct SortKey {
@@ -195,17 +216,23 @@ void DirectoryListing::ReadNames() {
   for (std::size_t at = 0; at < keys.size(); ++at) records_[at] = keys[at].record;
 }
 
-std::optional<EntryInfo> DirectoryListing::StatAt(const char* name) {
-  ++counters.entryStats;
+std::optional<EntryInfo> DirectoryListing::StatAt(const char* name) const {
+  entryStatCount.fetch_add(1, std::memory_order_relaxed);
   struct stat st {};
   if (directoryFd_ < 0 || fstatat(directoryFd_, name, &st, 0) != 0) return std::nullopt;
   return EntryInfoOf(st);
 }
 
-std::optional<EntryInfo> DirectoryListing::StatName(std::string_view name) {
+std::optional<EntryInfo> DirectoryListing::StatEntry(std::string_view name) const {
   if (!IsPlainName(name)) return std::nullopt;
-  nameBuffer_.assign(name);
-  return StatAt(nameBuffer_.c_str());
+  // Names of a list are short: most need no allocation for their NUL.
+  char buffer[256];
+  if (name.size() < sizeof buffer) {
+    name.copy(buffer, name.size());
+    buffer[name.size()] = '\0';
+    return StatAt(buffer);
+  }
+  return StatAt(std::string(name).c_str());
 }
 
 std::pair<std::size_t, std::size_t> DirectoryListing::CaseRange(std::string_view name) const {
@@ -224,7 +251,7 @@ std::size_t DirectoryListing::Position(std::string_view name) const {
   return static_cast<std::size_t>(at - records_.begin());
 }
 
-bool DirectoryListing::IsKind(Record& record, EntryKind kind) {
+bool DirectoryListing::IsKind(const Record& record, EntryKind kind) const {
   if (kind == EntryKind::kAny) return true;
   if (record.type == Type::kUnknown) {
     const std::optional<EntryInfo> info = StatAt(CNameOf(record));
@@ -234,7 +261,7 @@ bool DirectoryListing::IsKind(Record& record, EntryKind kind) {
   return record.type == (kind == EntryKind::kDirectory ? Type::kDirectory : Type::kRegular);
 }
 
-std::optional<EntryInfo> DirectoryListing::RegularInfo(Record& record) {
+std::optional<EntryInfo> DirectoryListing::RegularInfo(const Record& record) const {
   if (record.type == Type::kDirectory || record.type == Type::kOther) return std::nullopt;
   std::optional<EntryInfo> info = StatAt(CNameOf(record));
   if (!info || !info->isRegular) return std::nullopt;
@@ -243,15 +270,15 @@ std::optional<EntryInfo> DirectoryListing::RegularInfo(Record& record) {
 
 const std::string* DirectoryListing::Find(std::string_view name, EntryKind kind) {
   if (!IsPlainName(name)) return nullptr;
-  const std::optional<EntryInfo> exact = StatName(name);
+  const std::optional<EntryInfo> exact = StatEntry(name);
   if (exact && (kind == EntryKind::kAny || (kind == EntryKind::kDirectory ? exact->isDirectory : exact->isRegular))) {
     found_.assign(name);
     return &found_;
   }
-  if (!listed_) ReadNames();
+  ReadNamesOnce();
   const auto [first, last] = CaseRange(name);
   for (std::size_t at = first; at < last; ++at) {
-    Record& record = records_[at];
+    const Record& record = records_[at];
     // The name as written was stat'ed above: it exists but is of another
     // kind. Without a stat it may still be listed (a dangling link), which
     // any kind of lookup accepts.
@@ -269,37 +296,39 @@ std::optional<FoundEntry> DirectoryListing::FindRegular(std::string_view pattern
   // The common case: the list spells the name as it is on disk. One stat, no
   // listing. A file really named with a pattern's characters is also taken
   // as written.
-  const std::optional<EntryInfo> exact = StatName(pattern);
+  const std::optional<EntryInfo> exact = StatEntry(pattern);
   if (exact && exact->isRegular) return FoundEntry{pattern, *exact};
-  if (!listed_) ReadNames();
+  ReadNamesOnce();
+  return FindRegularListed(pattern, exact);
+}
+
+std::optional<FoundEntry> DirectoryListing::FindRegularListed(std::string_view pattern,
+                                                              const std::optional<EntryInfo>& exact) const {
+  if (!IsPlainName(pattern) || (exact && exact->isRegular)) return std::nullopt;
   if (!HasWildcard(pattern)) {
     const auto [first, last] = CaseRange(pattern);
     for (std::size_t at = first; at < last; ++at) {
-      Record& record = records_[at];
+      const Record& record = records_[at];
       const std::string_view name = NameOf(record);
-      if (name == pattern) continue;  // stat'ed above: no regular file
+      if (name == pattern) continue;  // stat'ed before: no regular file
       if (std::optional<EntryInfo> info = RegularInfo(record)) return FoundEntry{name, *info};
     }
     return std::nullopt;
   }
-  // The first match in byte order that may be a regular file; one that is
-  // not (a link to a directory, a dangling one) is passed over in the next
-  // round. Rare enough that a round may walk the whole listing.
-  while (true) {
-    Record* best = nullptr;
-    for (Record& record : records_) {
-      if (record.type == Type::kDirectory || record.type == Type::kOther) continue;
-      const std::string_view name = NameOf(record);
-      if ((best != nullptr && !(name < NameOf(*best))) || name == pattern || !MatchesWildcard(pattern, name)) continue;
-      best = &record;
-    }
-    if (best == nullptr) return std::nullopt;
-    const std::optional<EntryInfo> info = StatAt(CNameOf(*best));
-    if (info && info->isRegular) return FoundEntry{NameOf(*best), *info};
-    // Until the program itself changes the name again (Add), it stays what
-    // the stat says.
-    best->type = info && info->isDirectory ? Type::kDirectory : Type::kOther;
+  // The first match in byte order that is a regular file; one that is not (a
+  // link to a directory, a dangling one) is passed over for the next.
+  std::vector<const Record*> matches;
+  for (const Record& record : records_) {
+    if (record.type == Type::kDirectory || record.type == Type::kOther) continue;
+    const std::string_view name = NameOf(record);
+    if (name != pattern && MatchesWildcard(pattern, name)) matches.push_back(&record);
   }
+  std::sort(matches.begin(), matches.end(),
+            [this](const Record* a, const Record* b) { return NameOf(*a) < NameOf(*b); });
+  for (const Record* record : matches) {
+    if (std::optional<EntryInfo> info = RegularInfo(*record)) return FoundEntry{NameOf(*record), *info};
+  }
+  return std::nullopt;
 }
 
 void DirectoryListing::Add(std::string_view name) {
@@ -386,12 +415,38 @@ void DirectoryCache::RememberResolvedDirectory(std::string dosDirectory, std::st
   resolved_[std::move(dosDirectory)] = std::move(hostDirectory);
 }
 
+void DirectoryCache::NoteOwnChange(std::string_view directory, std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = AsciiLower(c);
+  auto found = ownChanges_.find(directory);
+  if (found == ownChanges_.end()) found = ownChanges_.emplace(std::string(directory), std::vector<std::string>()).first;
+  std::vector<std::string>& names = found->second;
+  if (std::find(names.begin(), names.end(), lower) == names.end()) names.push_back(std::move(lower));
+}
+
+bool DirectoryCache::MayHaveChanged(std::string_view directory, std::string_view pattern) const {
+  if (changedEverywhere_) return true;
+  if (ownChanges_.empty()) return false;
+  const auto found = ownChanges_.find(directory);
+  if (found == ownChanges_.end()) return false;
+  const bool wildcard = HasWildcard(pattern);
+  for (const std::string& name : found->second) {
+    if (wildcard ? MatchesWildcard(pattern, name) : CompareLower(pattern, name) == 0) return true;
+  }
+  return false;
+}
+
 DirectoryCache& TheDirectoryCache() {
   static DirectoryCache cache;
   return cache;
 }
 
-DirectoryCacheCounters GetDirectoryCacheCounters() { return counters; }
+DirectoryCacheCounters GetDirectoryCacheCounters() {
+  DirectoryCacheCounters counters;
+  counters.directoryReads = directoryReadCount.load(std::memory_order_relaxed);
+  counters.entryStats = entryStatCount.load(std::memory_order_relaxed);
+  return counters;
+}
 
 // ---------------------------------------------------------------------------
 

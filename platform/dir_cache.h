@@ -7,6 +7,7 @@
 // not grow with the size of the directories or the number of file areas.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,22 @@ class DirectoryListing {
   /// pattern); stat'ed once.
   std::optional<FoundEntry> FindRegular(std::string_view pattern);
 
+  // FindRegular in its two steps, for threads that look names up ahead: the
+  // stat of the name as written, then (only when that found no regular file)
+  // the search of the listing. Both are safe to call from several threads at
+  // once once the directory is open and, for the second, listed.
+
+  /// The stat of a name in the directory, as written; nothing for a name
+  /// that cannot stand in it.
+  std::optional<EntryInfo> StatEntry(std::string_view name) const;
+  /// FindRegular's answer after `exact`, the StatEntry of the pattern, found
+  /// no regular file. Needs the names read (ReadNamesOnce).
+  std::optional<FoundEntry> FindRegularListed(std::string_view pattern, const std::optional<EntryInfo>& exact) const;
+  /// Reads the names unless they have been read.
+  void ReadNamesOnce() {
+    if (!listed_) ReadNames();
+  }
+
   /// The program created or rewrote this name: list it, its kind unknown.
   void Add(std::string_view name);
   /// The program removed this name.
@@ -101,14 +118,13 @@ class DirectoryListing {
   }
   const char* CNameOf(const Record& record) const { return names_.data() + record.offset; }
   void ReadNames();
-  std::optional<EntryInfo> StatAt(const char* name);
-  std::optional<EntryInfo> StatName(std::string_view name);
+  std::optional<EntryInfo> StatAt(const char* name) const;
   // The range of records_ whose names equal `name` without regard to case.
   std::pair<std::size_t, std::size_t> CaseRange(std::string_view name) const;
   // Where `name` is or would be in records_.
   std::size_t Position(std::string_view name) const;
-  bool IsKind(Record& record, EntryKind kind);
-  std::optional<EntryInfo> RegularInfo(Record& record);
+  bool IsKind(const Record& record, EntryKind kind) const;
+  std::optional<EntryInfo> RegularInfo(const Record& record) const;
   void CompactNames();
 
   std::string directory_;
@@ -119,11 +135,10 @@ class DirectoryListing {
   // By ASCII-lower-cased name, then byte order: names equal without regard to
   // case lie together, the first in byte order first.
   std::vector<Record> records_;
-  std::string nameBuffer_;  // a looked-up name with its NUL, reused
-  std::string found_;       // what Find hands out
+  std::string found_;  // what Find hands out
 };
 
-/// Counts of the work the cache did, for tests and benchmarks.
+/// Counts of the work the listings did (on every thread), for tests and benchmarks.
 struct DirectoryCacheCounters {
   std::uint64_t directoryReads = 0;  ///< readdir passes
   std::uint64_t entryStats = 0;      ///< stats of names in a directory, found or not
@@ -157,6 +172,17 @@ class DirectoryCache {
   /// Drops the resolved directories (the drive map changed).
   void ForgetResolvedDirectories() { resolved_.clear(); }
 
+  /// The program itself created, rewrote, renamed or removed this name in
+  /// this directory (a normalized host path).
+  void NoteOwnChange(std::string_view directory, std::string_view name);
+  /// The program changed the file system in ways not noted name by name
+  /// (a directory renamed, another program run): every name may differ.
+  void NoteOwnChangeEverywhere() { changedEverywhere_ = true; }
+  /// True when a lookup of the name or wildcard pattern in the directory may
+  /// answer differently because of a change the program itself made during
+  /// the run; what was looked up ahead of such a change is not to be used.
+  bool MayHaveChanged(std::string_view directory, std::string_view pattern) const;
+
  private:
   // Hashes a string_view too, so a lookup builds no string.
   struct NameHash {
@@ -166,6 +192,10 @@ class DirectoryCache {
 
   std::vector<std::unique_ptr<DirectoryListing>> listings_;  // most recent first
   std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> resolved_;
+  // A few names per file area (its list, the temporary one, the backup) and
+  // the run's outputs: small whatever the installation's size.
+  std::unordered_map<std::string, std::vector<std::string>, NameHash, std::equal_to<>> ownChanges_;
+  bool changedEverywhere_ = false;
 };
 
 /// The run's one cache.

@@ -1,3 +1,5 @@
+// DOS find first / find next on a POSIX directory: the normal files a
+// wildcard matches, in byte order of names.
 #include "platform/dir_search.h"
 
 #include <algorithm>

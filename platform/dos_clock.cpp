@@ -1,3 +1,4 @@
+// The DOS clock: local date and time of the host.
 #include "platform/dos_clock.h"
 
 #include <ctime>

@@ -46,6 +46,14 @@ std::optional<FoundFile> FindFirstNormal(std::string_view dosPattern);
 /// resolved the directory once and look up many names in it.
 std::optional<FoundFile> FindFirstNormalIn(const HostPath& directory, std::string_view namePattern);
 
+struct EntryInfo;
+/// What a directory search hands out for a regular file and its stat: the
+/// last-write date in local time. Only on the program's own thread.
+FoundFile FoundFileOf(std::string name, const EntryInfo& info);
+/// The normalized form of a host directory the lookups name it by (kept for
+/// the next call). Only on the program's own thread.
+const std::string& NormalizedDirectory(const std::string& native);
+
 /// Renames a file; the directory cache follows.
 FsResult RenameFile(const HostPath& from, const HostPath& to);
 /// Makes `to` a second name of `from` (a hard link), where the file system can.

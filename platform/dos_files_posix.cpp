@@ -1,3 +1,5 @@
+// DOS file services on POSIX: existence, rename, delete and free space,
+// each call a break check.
 #include "platform/dos_files.h"
 
 #include <array>
@@ -14,6 +16,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/ascii.h"
 #include "platform/ctrl_break.h"
 #include "platform/dir_cache.h"
 #include "platform/path_resolution.h"
@@ -97,7 +100,9 @@ DosDate LocalDate(std::int64_t seconds) {
 
 void NoteRemoved(const std::string& hostPath) {
   const auto [directory, name] = SplitHostPath(NormalizeHostPath(hostPath));
-  if (DirectoryListing* listing = TheDirectoryCache().Peek(directory)) listing->Remove(name);
+  DirectoryCache& cache = TheDirectoryCache();
+  cache.NoteOwnChange(directory, name);
+  if (DirectoryListing* listing = cache.Peek(directory)) listing->Remove(name);
 }
 
 }  // namespace
@@ -127,8 +132,6 @@ std::optional<FoundFile> FindFirstNormal(std::string_view dosPattern) {
   return FindFirstNormalIn(HostPath{directory->host.empty() ? std::string(".") : directory->host}, parts.name);
 }
 
-namespace {
-
 // An area's list names its files one after another in one directory: keep how
 // that directory's host path normalised instead of working it out per file.
 // Only an absolute path: a relative one depends on the current directory.
@@ -147,8 +150,6 @@ const std::string& NormalizedDirectory(const std::string& native) {
   return lastNormalized;
 }
 
-}  // namespace
-
 std::optional<FoundFile> FindFirstNormalIn(const HostPath& directory, std::string_view namePattern) {
   BreakCheck();
   if (namePattern.empty()) return std::nullopt;
@@ -156,10 +157,14 @@ std::optional<FoundFile> FindFirstNormalIn(const HostPath& directory, std::strin
   if (listing == nullptr) return std::nullopt;
   const std::optional<FoundEntry> entry = listing->FindRegular(namePattern);
   if (!entry) return std::nullopt;
+  return FoundFileOf(std::string(entry->name), entry->info);
+}
+
+FoundFile FoundFileOf(std::string name, const EntryInfo& info) {
   FoundFile found;
-  found.name = entry->name;
-  found.sizeBytes = entry->info.sizeBytes;
-  found.date = LocalDate(entry->info.modifiedSeconds);
+  found.name = std::move(name);
+  found.sizeBytes = info.sizeBytes;
+  found.date = LocalDate(info.modifiedSeconds);
   return found;
 }
 
@@ -171,6 +176,7 @@ FsResult RenameFile(const HostPath& from, const HostPath& to) {
     // Listings and resolved paths below it are wrong now; rare enough to
     // start afresh.
     ForgetDirectoryCache();
+    TheDirectoryCache().NoteOwnChangeEverywhere();
     return FsResult{};
   }
   NoteRemoved(from.native);
@@ -197,7 +203,9 @@ FsResult DeleteFile(const HostPath& path) {
 void NoteCreated(const HostPath& path) {
   const auto [directory, name] = SplitHostPath(NormalizeHostPath(path.native));
   if (name.empty()) return;
-  if (DirectoryListing* listing = TheDirectoryCache().Peek(directory)) listing->Add(name);
+  DirectoryCache& cache = TheDirectoryCache();
+  cache.NoteOwnChange(directory, name);
+  if (DirectoryListing* listing = cache.Peek(directory)) listing->Add(name);
 }
 
 std::optional<std::uint64_t> FreeSpaceBytes(const HostPath& path) {
@@ -228,8 +236,7 @@ std::optional<std::string> CanonicalPath(const std::string& path) {
 }
 
 std::string LowerAscii(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
+  return LowerCase(text);
 }
 
 }  // namespace

@@ -100,4 +100,15 @@ std::uint16_t CharacterKey(std::uint8_t ch);
 /// The character of a key code: its low byte (00h for keys that type none).
 constexpr std::uint8_t KeyCharacter(std::uint16_t code) { return static_cast<std::uint8_t>(code & 0xFF); }
 
+/// True for a key that types no character: a cursor or function key, Alt
+/// with a letter.
+constexpr bool IsExtendedKey(std::uint16_t code) { return KeyCharacter(code) == 0 && (code >> 8) != 0; }
+
+/// A key's one form: the enhanced keyboard gives its grey cursor and editing
+/// keys E0h as their character (grey Up 48E0h), the same keys as those of
+/// the keypad (Up 4800h).
+constexpr std::uint16_t WithoutGreyMark(std::uint16_t code) {
+  return KeyCharacter(code) == 0xE0 && (code >> 8) != 0 ? static_cast<std::uint16_t>(code & 0xFF00) : code;
+}
+
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/utf8_text.h"
@@ -137,8 +138,6 @@ std::optional<std::uint16_t> Lookup(std::string_view form) {
 
 bool IsLetter(unsigned char byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
 
-char Lower(unsigned char byte) { return static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte); }
-
 // CSI parameter bytes (digits, ';', ':' and the private markers < = > ?).
 bool IsParameterByte(unsigned char byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool IsIntermediateByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x2F; }
@@ -157,7 +156,9 @@ std::string CsiForm(std::string_view body) {
   // rxvt ends Shift, Ctrl and Ctrl-Shift forms with $, ^ and @ instead of ~.
   if (finalByte == '~' || finalByte == '$' || finalByte == '^' || finalByte == '@') {
     if (first.empty()) return {};
-    return "[" + std::string(first) + "~";
+    std::string form(1, '[');
+    form.append(first).push_back('~');
+    return form;
   }
   // ESC [ 1 ; 5 A: the key is the final byte; a first parameter other than
   // 1 is no key's.
@@ -225,7 +226,7 @@ void KeyDecoder::TakeAfterEsc(unsigned char byte) {
   }
   pending_.clear();
   if (IsLetter(byte)) {
-    Finish(std::string(1, Lower(byte)));
+    Finish(std::string(1, AsciiLower(static_cast<char>(byte))));
     return;
   }
   // Alt with anything else: the Esc key, then the byte as typed.
@@ -313,7 +314,7 @@ void KeyDecoder::TakeUtf8(unsigned char byte) {
 
 void KeyDecoder::LoneHighByte(unsigned char byte) {
   const auto letter = static_cast<unsigned char>(byte & 0x7F);
-  if (IsLetter(letter)) Finish(std::string(1, Lower(letter)));
+  if (IsLetter(letter)) Finish(std::string(1, AsciiLower(static_cast<char>(letter))));
 }
 
 void KeyDecoder::Abandon(unsigned char byte) {
@@ -330,8 +331,8 @@ void KeyDecoder::Finish(std::string_view form) {
 void KeyDecoder::Timeout() {
   if (pending_.empty()) return;
   const auto first = static_cast<unsigned char>(pending_[0]);
-  const std::string pending = std::move(pending_);
-  pending_.clear();
+  std::string pending;
+  pending.swap(pending_);
   if (first != kEscByte) {
     if (pending.size() == 1) LoneHighByte(first);
   } else if (pending == "\x1B") {

@@ -12,15 +12,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint16_t kF1 = 0x3B00;
-constexpr std::uint16_t kF3 = 0x3D00;
-constexpr std::uint16_t kF4 = 0x3E00;
-constexpr std::uint16_t kF5 = 0x3F00;
-constexpr std::uint16_t kF6 = 0x4000;
-constexpr std::uint16_t kF10 = 0x4400;
-constexpr std::uint16_t kF11 = 0x8500;
-constexpr std::uint16_t kF12 = 0x8600;
-
 std::vector<std::uint16_t> Drain(KeyDecoder& decoder) {
   std::vector<std::uint16_t> keys;
   while (const auto code = decoder.Next()) keys.push_back(*code);
@@ -84,24 +75,24 @@ constexpr SequenceCase kSequenceCases[] = {
     {"\x1B[1;5H", key::kHome},
     {"\x1B[1;2F", key::kEnd},
     {"\x1BO5A", key::kUp},
-    {"\x1BOP", kF1},
+    {"\x1BOP", key::kF1},
     {"\x1BOQ", key::kF2},
-    {"\x1BOR", kF3},
-    {"\x1BOS", kF4},
-    {"\x1B[1;2P", kF1},
+    {"\x1BOR", key::kF3},
+    {"\x1BOS", key::kF4},
+    {"\x1B[1;2P", key::kF1},
     {"\x1B[1;5Q", key::kF2},
-    {"\x1B[15~", kF5},
-    {"\x1B[17~", kF6},
-    {"\x1B[18~", 0x4100},
-    {"\x1B[19~", 0x4200},
-    {"\x1B[20~", 0x4300},
-    {"\x1B[21~", kF10},
-    {"\x1B[23~", kF11},
-    {"\x1B[24~", kF12},
-    {"\x1B[15;2~", kF5},
+    {"\x1B[15~", key::kF5},
+    {"\x1B[17~", key::kF6},
+    {"\x1B[18~", key::kF7},
+    {"\x1B[19~", key::kF8},
+    {"\x1B[20~", key::kF9},
+    {"\x1B[21~", key::kF10},
+    {"\x1B[23~", key::kF11},
+    {"\x1B[24~", key::kF12},
+    {"\x1B[15;2~", key::kF5},
     {"\x1B[3;5~", key::kDelete},
     {"\x1B[5;3~", key::kPageUp},
-    {"\x1B[Z", 0x0F00},
+    {"\x1B[Z", key::kShiftTab},
     // VT220 editing keypad (also screen and tmux: 1 Home, 4 End)
     {"\x1B[1~", key::kHome},
     {"\x1B[2~", key::kInsert},
@@ -110,11 +101,11 @@ constexpr SequenceCase kSequenceCases[] = {
     {"\x1B[5~", key::kPageUp},
     {"\x1B[6~", key::kPageDown},
     // Linux console
-    {"\x1B[[A", kF1},
+    {"\x1B[[A", key::kF1},
     {"\x1B[[B", key::kF2},
-    {"\x1B[[C", kF3},
-    {"\x1B[[D", kF4},
-    {"\x1B[[E", kF5},
+    {"\x1B[[C", key::kF3},
+    {"\x1B[[D", key::kF4},
+    {"\x1B[[E", key::kF5},
     // rxvt: Home and End, Ctrl-arrows, Shift-arrows, Shift/Ctrl editing keys
     {"\x1B[7~", key::kHome},
     {"\x1B[8~", key::kEnd},
@@ -127,27 +118,27 @@ constexpr SequenceCase kSequenceCases[] = {
     {"\x1B[2$", key::kInsert},
     {"\x1B[3^", key::kDelete},
     {"\x1B[7@", key::kHome},
-    {"\x1B[11^", kF1},
+    {"\x1B[11^", key::kF1},
     // PuTTY and rxvt function keys
-    {"\x1B[11~", kF1},
+    {"\x1B[11~", key::kF1},
     {"\x1B[12~", key::kF2},
-    {"\x1B[13~", kF3},
-    {"\x1B[14~", kF4},
+    {"\x1B[13~", key::kF3},
+    {"\x1B[14~", key::kF4},
     // keypad in application mode
     {"\x1BOM", key::kEnter},
-    {"\x1BOk", 0x4E2B},
-    {"\x1BOp", 0x5230},
-    {"\x1BOy", 0x4939},
+    {"\x1BOk", key::kPadPlus},
+    {"\x1BOp", key::kPad0},
+    {"\x1BOy", key::kPad9},
     // Alt with a letter: ESC and the letter in either case, or a meta byte
     {"\x1Bs", key::kAltS},
     {"\x1BS", key::kAltS},
     {"\x1Bt", key::kAltT},
-    {"\x1B" "a", 0x1E00},
-    {"\x1Bz", 0x2C00},
-    {"\x1BO", 0x1800},  // ESC O with nothing after it: Alt-O
+    {"\x1B" "a", key::kAltA},
+    {"\x1Bz", key::kAltZ},
+    {"\x1BO", key::kAltO},  // ESC O with nothing after it: Alt-O
     {"\xF3", key::kAltS},
     {"\xD4", key::kAltT},
-    {"\xC1", 0x1E00},
+    {"\xC1", key::kAltA},
     // plain keys
     {"\x1B", key::kEsc},
     {"\r", key::kEnter},
@@ -200,7 +191,7 @@ struct StreamCase {
 TEST(KeyDecoderTest, EscTimeoutsUnknownSequencesAndHighBytes) {
   const StreamCase cases[] = {
       {"lone Esc after the delay, then a letter", {"\x1B", "", "x"}, {key::kEsc, 0x2D78}},
-      {"ESC and a letter within the delay", {"\x1B", "x"}, {0x2D00}},
+      {"ESC and a letter within the delay", {"\x1B", "x"}, {key::kAltX}},
       {"two Escs", {"\x1B\x1B", ""}, {key::kEsc, key::kEsc}},
       {"Esc, then a sequence", {"\x1B\x1B[A"}, {key::kEsc, key::kUp}},
       {"ESC and a non-letter: Esc, then the character", {"\x1B" "1"}, {key::kEsc, 0x0231}},
@@ -218,7 +209,7 @@ TEST(KeyDecoderTest, EscTimeoutsUnknownSequencesAndHighBytes) {
        {0x1071}},
       {"a sequence split over pieces", {"\x1B[", "1;5", "D"}, {key::kLeft}},
       {"UTF-8 split over pieces", {"\xC3", "\xA9"}, {0x0082}},
-      {"a lead byte alone after the delay is meta", {"\xC3", ""}, {0x2E00}},
+      {"a lead byte alone after the delay is meta", {"\xC3", ""}, {key::kAltC}},
       {"a lead byte before a non-continuation is meta", {"\xF3" "a"}, {key::kAltS, 0x1E61}},
       {"a broken three-byte character is dropped", {"\xE2\x96" "a"}, {0x1E61}},
       {"overlong and surrogate forms are no characters", {"\xE0\x80\xAF\xED\xA0\x80"}, {}},

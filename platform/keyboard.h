@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/key_codes.h"
+
 namespace platform {
 
 class TextScreen;
@@ -12,10 +14,15 @@ class TextScreen;
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  /// Waits for the next key and returns its BIOS code. Before waiting the
-  /// screen is shown as it stands (TextScreen::BeforeInput); a resize while
-  /// waiting shows it again. The wait is a break check, and uses no CPU.
-  virtual std::uint16_t ReadKey(TextScreen& screen) = 0;
+  /// Waits for the next key and returns its BIOS code in its one form (see
+  /// WithoutGreyMark). Before waiting the screen is shown as it stands
+  /// (TextScreen::BeforeInput); a resize while waiting shows it again. The
+  /// wait is a break check, and uses no CPU.
+  std::uint16_t ReadKey(TextScreen& screen) { return WithoutGreyMark(NextKey(screen)); }
+
+ protected:
+  /// The next key as the keyboard has it.
+  virtual std::uint16_t NextKey(TextScreen& screen) = 0;
 };
 
 }  // namespace platform

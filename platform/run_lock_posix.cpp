@@ -1,3 +1,4 @@
+// The lock that keeps two runs off the same file lists, on FILES.RA.
 #include "platform/run_lock.h"
 
 #include <cerrno>

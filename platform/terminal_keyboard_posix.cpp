@@ -23,7 +23,7 @@ class TerminalKeyboard final : public Keyboard {
   TerminalKeyboard(const TerminalKeyboard&) = delete;
   TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
 
-  std::uint16_t ReadKey(TextScreen& screen) override;
+  std::uint16_t NextKey(TextScreen& screen) override;
 
  private:
   [[noreturn]] void InputEnded();
@@ -33,7 +33,7 @@ class TerminalKeyboard final : public Keyboard {
   bool ended_ = false;
 };
 
-std::uint16_t TerminalKeyboard::ReadKey(TextScreen& screen) {
+std::uint16_t TerminalKeyboard::NextKey(TextScreen& screen) {
   for (;;) {
     if (const auto code = decoder_.Next()) return *code;
     if (ended_) InputEnded();

@@ -24,7 +24,7 @@ class ScriptedKeyboard final : public Keyboard {
   void Type(std::string_view text) {
     for (const char ch : text) keys_.push_back(CharacterKey(static_cast<std::uint8_t>(ch)));
   }
-  std::uint16_t ReadKey(TextScreen& screen) override {
+  std::uint16_t NextKey(TextScreen& screen) override {
     screen.BeforeInput();
     if (keys_.empty()) throw KeyScriptEnded{};
     const std::uint16_t code = keys_.front();

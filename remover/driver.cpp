@@ -1,3 +1,5 @@
+// mavikdel's run in the order it happens: banner, switches or questions,
+// configuration, checks, the area loop and the closing lines.
 #include "remover/driver.h"
 
 #include <array>
@@ -6,8 +8,10 @@
 #include "common/area_walk.h"
 #include "common/format.h"
 #include "common/messages.h"
+#include "common/drive_check.h"
 #include "common/program_options.h"
 #include "common/screen_ops.h"
+#include "platform/ascii.h"
 #include "platform/console_input.h"
 #include "platform/ctrl_break.h"
 #include "platform/dos_files.h"
@@ -105,9 +109,7 @@ Answer Ask(RemoverRun& run, const char* question, Answer emptyAnswer) {
     common::ShowCursor(screen);
     std::string answer;
     if (!platform::ReadConsoleLine(screen, answer)) return Answer::kNone;
-    for (char& ch : answer) {
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
+    answer = platform::UpperCase(answer);
     if (answer.empty()) return emptyAnswer;
     if (answer == "Y" || answer == "YES") return Answer::kYes;
     if (answer == "N" || answer == "NO") return Answer::kNo;
@@ -227,10 +229,7 @@ void TakeArguments(RemoverRun& run, const std::vector<std::string>& args) {
       run.configPath = arg;
       continue;
     }
-    std::string name = arg.substr(1);
-    for (char& ch : name) {
-      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
+    const std::string name = platform::LowerCase(arg.substr(1));
     if (name == "1") run.deleteV1 = true;
     if (name == "2") run.deleteV2 = true;
   }
@@ -243,6 +242,7 @@ int RunRemover(int argc, const char* const* argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   return platform::RunMain([&args] {
+    common::RefuseMalformedDriveMap("mavikdel", common::StartupVoice::kRunMessages);
     RemoverRun run;
     Run(run, args);
   });

@@ -1,3 +1,4 @@
+// The remover's problems on the screen and the end of its run.
 #include "remover/finish.h"
 
 #include "common/run_end.h"

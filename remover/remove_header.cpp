@@ -1,3 +1,4 @@
+// One area's file list with its header block taken off.
 #include "remover/remove_header.h"
 
 #include <string>

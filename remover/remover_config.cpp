@@ -1,3 +1,4 @@
+// The lines of MAVIK.CFG the remover reads.
 #include "remover/remover_config.h"
 
 #include "common/config.h"

@@ -1,3 +1,5 @@
+// MAVIK.CFG as the setup program keeps it: read, written whole and upgraded
+// from 2.0, each change a complete file renamed into place.
 #include "setup/config_file.h"
 
 #include "platform/dos_files.h"

@@ -1,6 +1,5 @@
 #include "setup/config_file.h"
 
-#include <sys/stat.h>
 
 #include "setup/test_support.h"
 
@@ -90,15 +89,13 @@ TEST(ConfigFileTest, WritesSixteenCrLfLinesWithTheCurrentVersionFirst) {
 TEST(ConfigFileTest, ReplacingKeepsTheModeAndLeavesNoTemporaryFile) {
   TempDrive drive;
   drive.Write("MAVIK.CFG", "old\r\n");
-  ASSERT_EQ(chmod(drive.Host("MAVIK.CFG").c_str(), 0640), 0);
+  ASSERT_TRUE(platform::testing::SetMode(drive.Host("MAVIK.CFG"), 0640));
   drive.Write("mavik.tmp", "left by a run that was killed");
   ASSERT_TRUE(ReplaceFileWhole("C:\\mavik.cfg", "new\r\n").ok);
   EXPECT_EQ(drive.Read("MAVIK.CFG"), "new\r\n");
   EXPECT_FALSE(drive.Exists("mavik.cfg")) << "the file keeps its name as spelled on disk";
   EXPECT_FALSE(drive.Exists("mavik.tmp"));
-  struct stat st {};
-  ASSERT_EQ(stat(drive.Host("MAVIK.CFG").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(platform::testing::ModeOf(drive.Host("MAVIK.CFG")), 0640u);
 }
 
 TEST(ConfigFileTest, AFailedReplaceSaysWhyAndLeavesTheOldFile) {

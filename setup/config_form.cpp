@@ -1,3 +1,5 @@
+// The configuration form: the fields in their frame, the active one edited
+// by the keys, and the help window for it below the frame.
 #include "setup/config_form.h"
 
 #include <array>
@@ -193,15 +195,6 @@ std::string ActiveText(const std::string& value, const Field& field) {
 std::string InactiveText(const std::string& value, const Field& field) {
   return value.substr(0, static_cast<std::size_t>(field.barWidth));
 }
-
-bool IsExtendedKey(std::uint16_t code) {
-  const unsigned ch = code & 0xFFu;
-  return (ch == 0x00 || ch == 0xE0) && (code >> 8) != 0;
-}
-
-// Keys with a code of their own, whatever the low byte an enhanced keyboard
-// gives their grey twins (E0h).
-std::uint16_t Normalised(std::uint16_t code) { return IsExtendedKey(code) ? static_cast<std::uint16_t>(code & 0xFF00) : code; }
 
 bool IsDiscarded(std::uint16_t code) {
   switch (code) {
@@ -443,9 +436,9 @@ void ConfigForm::EditExcludedAreas() {
 
 void ConfigForm::Run() {
   for (;;) {
-    const std::uint16_t code = Normalised(keyboard_.ReadKey(screen_));
+    const std::uint16_t code = keyboard_.ReadKey(screen_);
     if (IsDiscarded(code)) continue;
-    if (IsExtendedKey(code)) {
+    if (platform::IsExtendedKey(code)) {
       switch (code) {
         case platform::key::kDown:
           Activate(active_ == kFieldCount ? 1 : active_ + 1, active_);
@@ -467,21 +460,16 @@ void ConfigForm::Run() {
       }
       continue;
     }
-    const auto ch = static_cast<std::uint8_t>(code & 0xFF);
-    switch (ch) {
-      case 0x0D:
-        Activate(active_ == kFieldCount ? 1 : active_ + 1, active_);
-        break;
-      case 0x1B:
-        return;
-      case 0x08:
-        Backspace();
-        break;
-      case 0x00:
-        break;
-      default:
-        AppendCharacter(ch);
-        break;
+    // Keys by what they type, as DOS reads them: Ctrl-M is Enter, Ctrl-H Backspace.
+    const std::uint8_t ch = platform::KeyCharacter(code);
+    if (ch == platform::KeyCharacter(platform::key::kEnter)) {
+      Activate(active_ == kFieldCount ? 1 : active_ + 1, active_);
+    } else if (ch == platform::KeyCharacter(platform::key::kEsc)) {
+      return;
+    } else if (ch == platform::KeyCharacter(platform::key::kBackspace)) {
+      Backspace();
+    } else if (ch != 0x00) {
+      AppendCharacter(ch);
     }
   }
 }

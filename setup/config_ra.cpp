@@ -1,3 +1,5 @@
+// What a new configuration takes from RemoteAccess's CONFIG.RA, and the
+// question asked when its version is not one we know.
 #include "setup/config_ra.h"
 
 #include "common/area_walk.h"
@@ -6,7 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
 #include "platform/dos_text.h"
-#include "setup/dos_names.h"
+#include "setup/read_problem.h"
 
 namespace setup {
 
@@ -59,7 +61,7 @@ ConfigRaValues ParseConfigRa(std::string_view bytes) {
   return values;
 }
 
-std::string ConfigRaPath(std::string_view raDirectory) { return common::JoinDosPath(raDirectory, "config.ra"); }
+std::string ConfigRaPath(std::string_view raDirectory) { return platform::JoinDosPath(raDirectory, "config.ra"); }
 
 std::string TidyAltFileListPath(std::string path, std::string_view raDirectory) {
   if (!path.empty() && path.back() == '\\') path.pop_back();

@@ -1,15 +1,18 @@
+// mavikcfg's run in the order it happens: the configuration path, creating,
+// upgrading or reading MAVIK.CFG, then the form and the Save/Abort box.
 #include "setup/driver.h"
 
 #include "common/area_walk.h"
 #include "common/format.h"
 #include "common/messages.h"
 #include "common/screen_ops.h"
+#include "platform/ascii.h"
+#include "platform/dos_path.h"
 #include "platform/ctrl_break.h"
 #include "platform/dos_files.h"
 #include "platform/process.h"
 #include "setup/config_form.h"
 #include "setup/config_ra.h"
-#include "setup/dos_names.h"
 #include "setup/save_box.h"
 
 namespace setup {
@@ -96,8 +99,8 @@ std::string AskForRaDirectory(platform::TextScreen& screen, SetupConsole& consol
   common::PutTextLine(screen, "Enter the pathname of your RA directory:  ", colour::kWhite);
   common::SetCursor(screen, common::CursorColumn(screen) + 1, common::CursorRow(screen));
   // The end of input answers as an empty line does.
-  std::string answer = UpperCase(console.ReadLine(screen).value_or(""));
-  if (IsBareDrive(answer)) answer += '\\';
+  std::string answer = platform::UpperCase(console.ReadLine(screen).value_or(""));
+  if (platform::IsBareDrive(answer)) answer += '\\';
   if (answer.empty()) answer = "C:\\RA";
   return answer;
 }
@@ -124,8 +127,8 @@ void CreateNewFile(SetupRun& run, platform::TextScreen& screen, SetupConsole& co
     settings.Line(line::kBbsName) = configRa.bbsName;
     settings.Line(line::kAltFileListPath) = configRa.altFileListPath;
   } else {
-    const std::string cdromList = common::JoinDosPath(raDirectory, "CDROMLST");
-    const std::string cdrom = common::JoinDosPath(raDirectory, "CDROM");
+    const std::string cdromList = platform::JoinDosPath(raDirectory, "CDROMLST");
+    const std::string cdrom = platform::JoinDosPath(raDirectory, "CDROM");
     settings.Line(line::kAltFileListPath) = Exists(cdromList) ? cdromList : Exists(cdrom) ? cdrom : "";
   }
   settings.Line(line::kVersion) = kCurrentVersion;
@@ -135,12 +138,12 @@ void CreateNewFile(SetupRun& run, platform::TextScreen& screen, SetupConsole& co
   settings.Line(line::kBulletinStyle) = "2";
   settings.Line(line::kWrapDescriptions) = "1";
   settings.Line(line::kNewFileDays) = "30";
-  const std::string textFiles = common::JoinDosPath(raDirectory, "TXTFILES");
+  const std::string textFiles = platform::JoinDosPath(raDirectory, "TXTFILES");
   const std::string base = Exists(textFiles) ? textFiles : raDirectory;
-  settings.Line(line::kAsciiBulletinPath) = common::JoinDosPath(base, "MAVIK.ASC");
-  settings.Line(line::kAnsiBulletinPath) = common::JoinDosPath(base, "MAVIK.ANS");
-  settings.Line(line::kMasterFilelistPath) = common::JoinDosPath(base, "MAVIK.ALL");
-  settings.Line(line::kTopFilePath) = common::JoinDosPath(base, "MAVIK.TOP");
+  settings.Line(line::kAsciiBulletinPath) = platform::JoinDosPath(base, "MAVIK.ASC");
+  settings.Line(line::kAnsiBulletinPath) = platform::JoinDosPath(base, "MAVIK.ANS");
+  settings.Line(line::kMasterFilelistPath) = platform::JoinDosPath(base, "MAVIK.ALL");
+  settings.Line(line::kTopFilePath) = platform::JoinDosPath(base, "MAVIK.TOP");
 
   const FileResult written = WriteSettings(run.configPath, settings);
   if (!written.ok) {
@@ -237,11 +240,11 @@ void RunForm(SetupRun& run, platform::TextScreen& screen, platform::Keyboard& ke
 std::optional<std::string> RaDirectoryFromEnvironment(const char* const* environment) {
   if (environment == nullptr) return std::nullopt;
   for (const char* const* entry = environment; *entry != nullptr; ++entry) {
-    const std::string upper = UpperCase(*entry);
+    const std::string upper = platform::UpperCase(*entry);
     if (upper.rfind("RA=", 0) != 0) continue;
     std::string value = upper.substr(3);
     if (!value.empty() && value.back() == '\\') value.pop_back();
-    if (IsBareDrive(value)) value += '\\';
+    if (platform::IsBareDrive(value)) value += '\\';
     return value;
   }
   return std::nullopt;

@@ -1,8 +1,5 @@
 #include "setup/driver.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-
 #include <deque>
 #include <vector>
 
@@ -31,7 +28,7 @@ std::string Crlf(std::string_view text) {
 // end of the script.
 class BreakingKeyboard final : public platform::Keyboard {
  public:
-  std::uint16_t ReadKey(platform::TextScreen& screen) override {
+  std::uint16_t NextKey(platform::TextScreen& screen) override {
     screen.BeforeInput();
     if (!keys.empty()) {
       const std::uint16_t code = keys.front();
@@ -106,7 +103,7 @@ struct RunUnderTest {
   }
   // Line `row` of the screen as text, trailing blanks removed.
   std::string Row(int row) const {
-    std::string text = testing::Cells(*screen, 1, row, 80);
+    std::string text = testing::CellText(*screen, 1, row, 80);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
   }
@@ -244,15 +241,7 @@ TEST(SetupDriverTest, ConfigRaFillsTheNamesAndTheAlternatePath) {
   }
 }
 
-void MakeSocket(const std::string& path) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(path.size(), sizeof address.sun_path);
-  std::copy(path.begin(), path.end(), address.sun_path);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
-  close(fd);
-}
+using platform::testing::MakeSocket;
 
 TEST(SetupDriverTest, FilesThatExistButCannotBeReadStopTheRunWithTheirName) {
   {

@@ -1,3 +1,5 @@
+// The File Areas to Exclude setting: the area names from FILES.RA, the
+// picker window that marks them and the summary the form shows.
 #include "setup/excluded_areas.h"
 
 #include <optional>
@@ -37,11 +39,6 @@ constexpr int kSummaryColumn = 29;
 constexpr std::size_t kSummaryWidth = 49;
 constexpr std::size_t kSummaryCutWithin = 47;
 
-bool IsExtendedKey(std::uint16_t code) {
-  const unsigned ch = code & 0xFFu;
-  return (ch == 0x00 || ch == 0xE0) && (code >> 8) != 0;
-}
-
 class Picker {
  public:
   Picker(platform::TextScreen& screen, AreaTable& table) : screen_(screen), table_(table) {}
@@ -67,11 +64,12 @@ class Picker {
 
   // Acts on one key; false on Esc.
   bool Key(std::uint16_t code) {
-    if (!IsExtendedKey(code)) {
-      switch (code & 0xFF) {
-        case 0x1B:
+    if (!platform::IsExtendedKey(code)) {
+      // Keys by what they type, as DOS reads them.
+      switch (platform::KeyCharacter(code)) {
+        case platform::KeyCharacter(platform::key::kEsc):
           return false;
-        case 0x0D:
+        case platform::KeyCharacter(platform::key::kEnter):
           Toggle();
           if (current_ == kAreaCount) {
             DrawArea(current_, true);
@@ -198,9 +196,7 @@ void SetMarksFromList(std::string_view list, AreaTable& table) {
 }
 
 void LoadAreaTable(std::string_view raDirectory, std::string_view list, AreaTable& table) {
-  std::string directory(raDirectory);
-  if (!directory.empty() && directory.back() == '\\') directory.pop_back();
-  const std::string path = directory + "\\files.ra";
+  const std::string path = common::FilesRaPath(common::StripTrailingBackslash(std::string(raDirectory)));
   std::optional<std::string> bytes;
   if (platform::FileExists(path)) {
     const auto host = platform::ResolvePath(path);

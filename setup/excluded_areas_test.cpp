@@ -148,7 +148,7 @@ struct PickerUnderTest {
   int RowOf(int area, std::uint8_t* attr = nullptr) const {
     const std::string number = common::Format("%5d ", area);
     for (int row = 3; row <= 12; ++row) {
-      if (testing::Cells(*screen, 30, row, 6) == number) {
+      if (testing::CellText(*screen, 30, row, 6) == number) {
         if (attr) *attr = screen->At(30, row).attr;
         return row;
       }
@@ -158,7 +158,7 @@ struct PickerUnderTest {
   // The areas on rows 3 to 12 in order.
   std::vector<int> Shown() const {
     std::vector<int> areas;
-    for (int row = 3; row <= 12; ++row) areas.push_back(std::stoi(testing::Cells(*screen, 30, row, 5)));
+    for (int row = 3; row <= 12; ++row) areas.push_back(std::stoi(testing::CellText(*screen, 30, row, 5)));
     return areas;
   }
 

@@ -1,3 +1,4 @@
+// The Save/Abort box opened when the form is left.
 #include "setup/save_box.h"
 
 #include <string>
@@ -33,9 +34,7 @@ BoxChoice RunSaveAbortBox(platform::TextScreen& screen, platform::Keyboard& keyb
   bool saveSelected = true;
   DrawWords(screen, saveSelected);
   for (;;) {
-    std::uint16_t code = keyboard.ReadKey(screen);
-    // Grey arrow keys of an enhanced keyboard carry E0h as their character.
-    if ((code & 0xFF) == 0xE0 && (code >> 8) != 0) code &= 0xFF00;
+    const std::uint16_t code = keyboard.ReadKey(screen);
     if (code == platform::key::kRight && saveSelected) {
       saveSelected = false;
       DrawWords(screen, saveSelected);
@@ -46,9 +45,10 @@ BoxChoice RunSaveAbortBox(platform::TextScreen& screen, platform::Keyboard& keyb
       DrawWords(screen, saveSelected);
       continue;
     }
-    if ((code & 0xFF) != 0) {
-      switch (code & 0xFF) {
-        case 0x0D:
+    // Keys by what they type, as DOS reads them.
+    if (platform::KeyCharacter(code) != 0) {
+      switch (platform::KeyCharacter(code)) {
+        case platform::KeyCharacter(platform::key::kEnter):
           return saveSelected ? BoxChoice::kSave : BoxChoice::kAbort;
         case 'S':
         case 's':
@@ -56,7 +56,7 @@ BoxChoice RunSaveAbortBox(platform::TextScreen& screen, platform::Keyboard& keyb
         case 'A':
         case 'a':
           return BoxChoice::kAbort;
-        case 0x1B:
+        case platform::KeyCharacter(platform::key::kEsc):
           common::PutText(screen, 27, 18, "[ Help And Example Window ]", colour::kWhite);
           common::ClearRows(screen, 19);
           return BoxChoice::kBackToForm;

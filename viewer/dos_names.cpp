@@ -1,3 +1,5 @@
+// The DOS names of the header files: short names ending in "~N" for names
+// DOS could not hold or could not tell apart.
 #include "viewer/dos_names.h"
 
 #include <algorithm>
@@ -6,6 +8,8 @@
 #include <numeric>
 #include <set>
 
+#include "platform/ascii.h"
+
 namespace viewer {
 
 namespace {
@@ -13,13 +17,7 @@ namespace {
 constexpr std::size_t kMaxDosBase = 8;
 constexpr std::size_t kMaxDosExtension = 3;
 
-char Upper(char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); }
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper) ch = Upper(ch);
-  return upper;
-}
+using platform::UpperCase;
 
 // Characters DOS takes in a name besides letters and digits. Bytes above 127
 // are refused too: on this machine they are UTF-8, not code page 437.
@@ -46,7 +44,7 @@ std::string ShortPart(std::string_view part) {
   std::string shortened;
   for (const char ch : part) {
     if (ch == ' ' || ch == '.') continue;
-    shortened += IsDosNameCharacter(ch) ? Upper(ch) : '_';
+    shortened += IsDosNameCharacter(ch) ? platform::AsciiUpper(ch) : '_';
   }
   return shortened;
 }
@@ -57,7 +55,8 @@ std::string ShortNameFor(std::string_view name, const std::set<std::string>& tak
   std::string extension = dot == std::string_view::npos ? std::string() : ShortPart(name.substr(dot + 1));
   if (extension.size() > kMaxDosExtension) extension.resize(kMaxDosExtension);
   for (int number = 1;; ++number) {
-    const std::string tail = "~" + std::to_string(number);
+    std::string tail(1, '~');
+    tail += std::to_string(number);
     const std::size_t room = tail.size() < kMaxDosBase ? kMaxDosBase - tail.size() : 0;
     std::string candidate = stem.substr(0, room) + tail;
     if (!extension.empty()) candidate += "." + extension;
@@ -78,8 +77,7 @@ std::vector<std::string> DosNamesFor(const std::vector<std::string>& namesOnDisk
     const auto [place, inserted] = keeper.emplace(upper, i);
     if (inserted) continue;
     const std::string& kept = namesOnDisk[place->second];
-    std::string lower(upper);
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string lower = platform::LowerCase(upper);
     const bool better = name == lower || (kept != lower && name < kept);
     if (better) place->second = i;
   }

@@ -1,3 +1,5 @@
+// mavikvu's run in the order it happens: banner, configuration check, then
+// the header list and the views until Esc in the list.
 #include "viewer/driver.h"
 
 #include "common/config.h"
@@ -84,7 +86,7 @@ void RunViewer(platform::TextScreen& screen, platform::Keyboard& keyboard, const
       continue;
     }
     const std::uint16_t key = ReadKey(run);
-    if (KeyCharacter(key) == 27) {
+    if (platform::KeyCharacter(key) == platform::KeyCharacter(platform::key::kEsc)) {
       viewing = false;
     } else if (key == platform::key::kAltS) {
       // The template view's right-hand triangles go.

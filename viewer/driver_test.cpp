@@ -1,7 +1,5 @@
 #include "viewer/driver.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -98,8 +96,8 @@ TEST(ViewerStartTest, AMessageWiderThanTheScreenGoesOnOnTheNextRow) {
 
 TEST(ViewerStartTest, AConfigurationThatCannotBeReadIsNamed) {
   Installation install;
-  ASSERT_EQ(chmod(install.Path().c_str(), 0755), 0);
-  ASSERT_EQ(chmod(install.ConfigPath().c_str(), 0), 0);
+  ASSERT_TRUE(platform::testing::SetMode(install.Path(), 0755));
+  ASSERT_TRUE(platform::testing::SetMode(install.ConfigPath(), 0));
   EXPECT_EQ(testing::Row4AsOrdinaryUser([&install] {
               const testing::ScopedCurrentDirectory inside(install.Path());
               return RunViewerWith({"MAVIK.CFG"}, {});
@@ -119,11 +117,11 @@ TEST(ViewerStartTest, ConfigurationOnADosDriveListsThatFolder) {
 TEST(ViewerStartTest, WithoutAnArgumentMavikCfgInTheCurrentDirectory) {
   Installation install;
   install.WriteHeader("HERE.HDR", kHeader);
-  char previous[4096];
-  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(install.Path().c_str()), 0);
-  const auto result = RunViewerWith({}, Keys({kEnter}));
-  ASSERT_EQ(chdir(previous), 0);
+  testing::ViewerResult result;
+  {
+    const testing::ScopedCurrentDirectory here(install.Path());
+    result = RunViewerWith({}, Keys({kEnter}));
+  }
   ASSERT_TRUE(result.waitingForKey) << Dump(*result.screen);
   EXPECT_EQ(CellText(*result.screen, 2, 4, 8), "@MAVIK@ ") << "the template view of HERE.HDR";
 }
@@ -174,7 +172,7 @@ TEST(ViewerLoopTest, OtherKeysInAViewDoNothing) {
 // A break while the program waits for a key.
 class BreakingKeyboard final : public platform::Keyboard {
  public:
-  std::uint16_t ReadKey(platform::TextScreen& screen) override {
+  std::uint16_t NextKey(platform::TextScreen& screen) override {
     screen.BeforeInput();
     platform::RaiseBreak();
     platform::BreakCheck();

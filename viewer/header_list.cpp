@@ -1,3 +1,5 @@
+// The header list: the *.HDR files found beside the configuration, shown in
+// a grid with a selection bar.
 #include "viewer/header_list.h"
 
 #include <algorithm>
@@ -111,8 +113,8 @@ void SelectHeader(ViewerRun& run) {
 
   for (;;) {
     const std::uint16_t key = ReadKey(run);
-    if (KeyCharacter(key) == 27) QuitViewer(run);
-    if (KeyCharacter(key) == 13) {
+    if (platform::KeyCharacter(key) == platform::KeyCharacter(platform::key::kEsc)) QuitViewer(run);
+    if (platform::KeyCharacter(key) == platform::KeyCharacter(platform::key::kEnter)) {
       common::ClearRows(*run.screen, 4);
       DrawViewKeyLine(run);
       return;

@@ -122,7 +122,7 @@ TEST(HeaderListTest, KeysMoveTheBarByTheirRules) {
       {"End", {key::kEnd}, 19},
       {"no wrap at the bottom of a grid column", {key::kEnd, key::kLeft, key::kDown}, 5},
       {"Tab, Ins, Del, PgUp, PgDn, F2 and letters do nothing",
-       {key::kDown, key::kTab, key::kInsert, key::kDelete, key::kPageUp, key::kPageDown, key::kF2, 0x1E61, 0x0F00,
+       {key::kDown, key::kTab, key::kInsert, key::kDelete, key::kPageUp, key::kPageDown, key::kF2, 0x1E61, key::kShiftTab,
         key::kAltS, key::kAltT},
        1},
   };

@@ -1,3 +1,5 @@
+// The two views of the selected header: the template as written and the
+// simulation filled with a sample area.
 #include "viewer/header_view.h"
 
 #include <cstdint>

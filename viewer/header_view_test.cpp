@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -431,9 +429,9 @@ TEST(SimulateHeaderTest, AFileChangedAfterTheTemplateViewIsCheckedAgain) {
 TEST(CheckHeaderFileTest, AFileThatCannotBeReadIsNamed) {
   Installation install;
   install.WriteHeader("LOCKED.HDR", " @MAVIK@\r\n");
-  ASSERT_EQ(chmod(install.Path().c_str(), 0755), 0);
-  ASSERT_EQ(chmod(install.ConfigPath().c_str(), 0644), 0);
-  ASSERT_EQ(chmod(install.Path("LOCKED.HDR").c_str(), 0), 0);
+  ASSERT_TRUE(platform::testing::SetMode(install.Path(), 0755));
+  ASSERT_TRUE(platform::testing::SetMode(install.ConfigPath(), 0644));
+  ASSERT_TRUE(platform::testing::SetMode(install.Path("LOCKED.HDR"), 0));
   EXPECT_EQ(testing::Row4AsOrdinaryUser([&install] { return RunInside(install, Keys({key::kEnter})); }),
             "Header file \"LOCKED.HDR\" could not be read.");
 }

@@ -38,11 +38,14 @@ inline constexpr std::string_view kHelpText =
     "  *.HDR      the header templates in the directory of CONFIG; the one named\n"
     "             MAVIK.HDR (marked with *) is the one mavik uses; code page 437,\n"
     "             or UTF-8 when every character has a code page 437 form\n"
+    "  drives     $XDG_CONFIG_HOME/mavikline/drives (~/.config/mavikline/drives),\n"
+    "             else /etc/mavikline/drives: one C=/srv/bbs/c a line, # comments\n"
     "\n"
     "Environment:\n"
-    "  MAVIK_DRIVES  where DOS drives are on this machine, e.g.\n"
-    "                'C=/srv/bbs/c;D=/srv/cdrom'\n"
-    "  NO_COLOR      when set and not empty, no colours (the bar in reverse video)\n"
+    "  MAVIK_DRIVES  where the DOS drives are, e.g. 'C=/srv/bbs/c;D=/srv/cdrom';\n"
+    "                when not set, the drives file (see Files) says it\n"
+    "  NO_COLOR      when set and not empty: no colours\n"
+    "                (the bar in reverse video)\n"
     "  TERM          the terminal type; the program needs a terminal of at least\n"
     "                80x25, and refuses TERM=dumb\n"
     "  ESCDELAY      milliseconds to tell a lone Esc from a key sequence (default 50)\n"
@@ -53,7 +56,9 @@ inline constexpr std::string_view kHelpText =
     "     with --check: no refusal and no warning\n"
     "  1  standard input or output is not a terminal, or it is too small;\n"
     "     with --check: warnings only\n"
-    "  2  an unexpected internal error; with --check: a file would be refused\n"
-;
+    "  2  a malformed MAVIK_DRIVES or drives file, or an unexpected internal error;\n"
+    "     with --check: a file would be refused\n"
+    "\n"
+    "See mavik(1), mavikcfg(1), mavikvu(1), mavikdel(1), mavik.cfg(5) and MAVIK.DOC.\n";
 
 }  // namespace viewer

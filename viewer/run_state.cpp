@@ -56,7 +56,7 @@ void QuitViewer(ViewerRun& run) {
 
 std::uint16_t ReadKey(ViewerRun& run) {
   const std::uint16_t code = run.keyboard->ReadKey(*run.screen);
-  if (KeyCharacter(code) == 9) return kNoKey;  // Tab
+  if (platform::KeyCharacter(code) == platform::KeyCharacter(platform::key::kTab)) return kNoKey;
   switch (code) {
     case platform::key::kInsert:
     case platform::key::kDelete:

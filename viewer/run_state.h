@@ -74,12 +74,9 @@ std::uint16_t ReadKey(ViewerRun& run);
 /// The code ReadKey gives for keys that nothing acts on.
 inline constexpr std::uint16_t kNoKey = 0xFFFE;
 
-/// The character of a key code (its low byte).
-inline std::uint8_t KeyCharacter(std::uint16_t code) { return static_cast<std::uint8_t>(code & 0xFF); }
-
 /// True for a letter key typed with or without Shift; `upper` is its capital.
 inline bool IsLetterKey(std::uint16_t code, char upper) {
-  const std::uint8_t ch = KeyCharacter(code);
+  const std::uint8_t ch = platform::KeyCharacter(code);
   return ch == static_cast<std::uint8_t>(upper) || ch == static_cast<std::uint8_t>(upper - 'A' + 'a');
 }
 

@@ -11,9 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/key_codes.h"
@@ -21,11 +18,18 @@
 #include "platform/process.h"
 #include "platform/test_dir.h"
 #include "platform/test_keyboard.h"
+#include "platform/test_screen.h"
 #include "platform/text_screen.h"
 #include "viewer/driver.h"
 #include "viewer/header_view.h"
 
 namespace viewer::testing {
+
+using platform::testing::CellText;
+using platform::testing::Dump;
+using platform::testing::FirstOtherAttr;
+using platform::testing::RowBytes;
+using platform::testing::RowsBlank;
 
 /// A key, and what happens to the world just before the program gets it.
 struct Step {
@@ -38,7 +42,7 @@ struct Step {
 class StepKeyboard final : public platform::Keyboard {
  public:
   explicit StepKeyboard(std::vector<Step> steps) : steps_(std::move(steps)) {}
-  std::uint16_t ReadKey(platform::TextScreen& screen) override {
+  std::uint16_t NextKey(platform::TextScreen& screen) override {
     screen.BeforeInput();
     if (next_ == steps_.size()) throw platform::testing::KeyScriptEnded{};
     const Step& step = steps_[next_++];
@@ -105,23 +109,7 @@ inline ViewerResult RunViewerWith(const std::vector<std::string>& args, std::vec
   return result;
 }
 
-/// Works in another current directory until the end of the scope.
-class ScopedCurrentDirectory {
- public:
-  explicit ScopedCurrentDirectory(const std::string& directory) {
-    char previous[4096];
-    if (getcwd(previous, sizeof previous) != nullptr) previous_ = previous;
-    if (chdir(directory.c_str()) != 0) ADD_FAILURE() << "cannot change to " << directory;
-  }
-  ~ScopedCurrentDirectory() {
-    if (!previous_.empty() && chdir(previous_.c_str()) != 0) ADD_FAILURE() << "cannot change back";
-  }
-  ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
-  ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
-
- private:
-  std::string previous_;
-};
+using platform::testing::ScopedCurrentDirectory;
 
 /// A folder with MAVIK.CFG (version, sysop, BBS) and header files.
 class Installation {
@@ -142,47 +130,6 @@ class Installation {
  private:
   platform::testing::TempDir dir_;
 };
-
-/// The CP437 bytes of `length` cells from a column on a row.
-inline std::string CellText(const platform::TextScreen& screen, int column, int row, int length) {
-  std::string text;
-  for (int i = 0; i < length; ++i) text += static_cast<char>(screen.At(column + i, row).ch);
-  return text;
-}
-
-/// The CP437 bytes of a whole row, trailing blanks dropped.
-inline std::string RowBytes(const platform::TextScreen& screen, int row) {
-  std::string text = CellText(screen, 1, row, platform::kScreenColumns);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-/// The column of the first cell from `column` on whose attribute differs from
-/// `attr`, or 0 when all `length` cells have it.
-inline int FirstOtherAttr(const platform::TextScreen& screen, int column, int row, int length, std::uint8_t attr) {
-  for (int i = 0; i < length; ++i) {
-    if (screen.At(column + i, row).attr != attr) return column + i;
-  }
-  return 0;
-}
-
-/// Whether rows from `first` to `last` hold nothing but light grey blanks.
-inline bool RowsBlank(const platform::TextScreen& screen, int first, int last) {
-  for (int row = first; row <= last; ++row) {
-    for (int column = 1; column <= platform::kScreenColumns; ++column) {
-      const platform::Cell& cell = screen.At(column, row);
-      if (cell.ch != ' ' || cell.attr != 0x07) return false;
-    }
-  }
-  return true;
-}
-
-/// Every row as text, for failure messages.
-inline std::string Dump(const platform::TextScreen& screen) {
-  std::string text;
-  for (int row = 1; row <= screen.rows(); ++row) text += screen.RowText(row) + "|\n";
-  return text;
-}
 
 /// The run ended with a message: `rows` in light red from row 4 on, the rest
 /// blank, the cursor shown, exit code 0.
@@ -214,29 +161,10 @@ inline void ExpectRefusedWithMessage(const ViewerResult& result, const std::vect
   EXPECT_EQ(RowBytes(screen, 25), " Press a key to return to the list.");
 }
 
-/// Row 4 as `viewer` leaves it, run in a child process as an ordinary user
-/// when the tests run as root (root reads every file); "" when that fails.
+/// Row 4 as `viewer` leaves it, run as an ordinary user when the tests run
+/// as root (root reads every file); "" when that fails.
 inline std::string Row4AsOrdinaryUser(const std::function<ViewerResult()>& viewer) {
-  int fds[2];
-  if (pipe(fds) != 0) return "";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
-    const ViewerResult result = viewer();
-    std::string row = CellText(*result.screen, 1, 4, platform::kScreenColumns);
-    row.erase(row.find_last_not_of(' ') + 1);
-    const bool written = write(fds[1], row.data(), row.size()) == static_cast<ssize_t>(row.size());
-    _exit(written ? 0 : 1);
-  }
-  close(fds[1]);
-  std::string row;
-  char buffer[256];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) row.append(buffer, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? row : "";
+  return platform::testing::AsOrdinaryUser([&viewer] { return RowBytes(*viewer().screen, 4); });
 }
 
 }  // namespace viewer::testing

@@ -1,19 +1,10 @@
-#include "setup/dos_names.h"
+// Why a file the setup program needs cannot be read, in the host's words.
+#include "setup/read_problem.h"
 
 #include "platform/dos_path.h"
 #include "platform/dos_text.h"
 
 namespace setup {
-
-bool IsBareDrive(std::string_view path) { return path.size() == 2 && path[1] == ':'; }
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return upper;
-}
 
 std::string ReadProblem(std::string_view dosPath) {
   const auto host = platform::ResolvePath(dosPath);

@@ -1,0 +1,25 @@
+// The lists of the areas ahead of the one being rewritten, handed to the
+// platform's lookahead threads, so the stats of the files they name wait for
+// the disk while earlier lists are rewritten.
+#pragma once
+
+#include <string_view>
+
+#include "common/area_walk.h"
+#include "generator/run_state.h"
+
+namespace generator {
+
+/// Starts the lookahead threads when more than one thread is asked for
+/// (MAVIK_THREADS); with one, the run looks every file up itself.
+void StartLookahead(GeneratorRun& run);
+
+/// Queues the lists of the next areas the walk will likely take, as many as
+/// the lookahead has room for. A guess: a list the walk then skips, or takes
+/// from another place, is only read for nothing.
+void QueueListsAhead(GeneratorRun& run, std::string_view filesRa, const common::AreaWalkSettings& settings);
+
+/// Stops the lookahead threads and waits for them.
+void StopLookahead(GeneratorRun& run);
+
+}  // namespace generator

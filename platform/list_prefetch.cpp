@@ -1,0 +1,406 @@
+#include "platform/list_prefetch.h"
+
+#include <chrono>
+#include <csignal>
+#include <system_error>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/ctrl_break.h"
+#include "platform/dir_cache.h"
+#include "platform/dos_text.h"
+#include "platform/environment.h"
+
+namespace platform {
+
+int LookupThreadCount() {
+  const std::optional<std::string> value = GetEnvironment("MAVIK_THREADS");
+  if (!value || value->empty()) return kDefaultLookupThreads;
+  int count = 0;
+  for (const char c : *value) {
+    if (c < '0' || c > '9' || count > kMaxLookupThreads) return 1;
+    count = count * 10 + (c - '0');
+  }
+  return count >= 1 && count <= kMaxLookupThreads ? count : 1;
+}
+
+// One name of a list and, once looked up, what was found.
+struct ListPrefetch::Slot {
+  std::uint64_t lineNumber = 0;
+  std::string name;
+  std::optional<EntryInfo> info;  // when a regular file was found
+  std::string foundName;          // its name on disk
+};
+
+// Names of consecutive lines, looked up by one thread in one go, so the
+// threads and the program meet once per chunk rather than once per name.
+// A thread that takes it has it to itself until it is done.
+struct ListPrefetch::Chunk {
+  enum class State : std::uint8_t { kWaiting, kLooking, kDone };
+  State state = State::kWaiting;
+  std::vector<Slot> slots;
+};
+
+// One queued list. What only its reader touches (the descriptor, the piece
+// being read) needs no lock while `reading` is set; the rest is under mutex_.
+struct ListPrefetch::List {
+  std::string key;
+  std::string listPath;
+  std::string directory;  // normalized, as the program's lookups name it
+  bool dropped = false;
+
+  bool reading = false;  // a thread reads it now
+  bool readToEnd = false;
+  bool opened = false;
+  int fd = -1;
+  std::string piece;           // the piece read so far, CRs dropped
+  std::uint64_t nextLine = 0;  // number of the piece being read
+
+  // The directory, opened by the first reader; its names are read by the
+  // first lookup that needs them (under listingMutex), then only searched.
+  std::unique_ptr<DirectoryListing> listing;
+  std::mutex listingMutex;
+
+  std::deque<std::shared_ptr<Chunk>> chunks;
+  std::size_t firstWaiting = 0;  // chunks before it have been taken
+
+  ~List() {
+    if (fd >= 0) close(fd);
+  }
+  bool HasWaiting() const { return firstWaiting < chunks.size(); }
+};
+
+ListPrefetch::ListPrefetch(int threads, EntryNameOf entryNameOf)
+    : entryNameOf_(entryNameOf), threadCount_(threads > 0 ? static_cast<std::size_t>(threads) : 0) {
+  // The threads allocate little (a chunk of names now and then); a heap of
+  // their own each would keep megabytes resident for nothing.
+  mallopt(M_ARENA_MAX, 1);
+  // Signals are for the program's own thread: a break is seen there, and a
+  // wait of its own (a FIFO opened) is what a signal must interrupt.
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  for (int i = 0; i < threads; ++i) {
+    try {
+      threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break;  // fewer threads; the program looks up what none took
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  threadsStarted_ = !threads_.empty();
+}
+
+ListPrefetch::~ListPrefetch() { Stop(); }
+
+void ListPrefetch::Stop() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  workReady_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
+  const std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& list : lists_) Drop(*list);
+  lists_.clear();
+  if (current_) Drop(*current_);
+  current_.reset();
+  taken_.reset();
+}
+
+bool ListPrefetch::HasRoom() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return !stopping_ && threadsStarted_ && lists_.size() < kListsAhead;
+}
+
+void ListPrefetch::Queue(std::string listKey, const HostPath& list, const HostPath& directory) {
+  auto queued = std::make_shared<List>();
+  queued->key = std::move(listKey);
+  queued->listPath = list.native;
+  queued->directory = NormalizeHostPath(directory.native);
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) return;
+    lists_.push_back(std::move(queued));
+  }
+  workReady_.notify_one();
+}
+
+void ListPrefetch::Drop(List& list) {
+  list.dropped = true;
+  for (const auto& chunk : list.chunks) namesHeld_ -= chunk->slots.size();
+  chunksWaiting_ -= list.chunks.size() - list.firstWaiting;
+  list.chunks.clear();
+  list.firstWaiting = 0;
+  // A reader still holds the descriptor; it closes it when it sees the drop.
+  if (!list.reading && list.fd >= 0) {
+    close(list.fd);
+    list.fd = -1;
+  }
+}
+
+void ListPrefetch::Begin(std::string_view listKey) {
+  taken_.reset();
+  takenAt_ = 0;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (current_) {
+      Drop(*current_);
+      current_.reset();
+    }
+    std::size_t at = 0;
+    while (at < lists_.size() && lists_[at]->key != listKey) ++at;
+    // A list the program did not queue leaves the queue as it is: the lists
+    // after it are still to come.
+    if (at < lists_.size()) {
+      for (std::size_t before = 0; before < at; ++before) Drop(*lists_[before]);
+      current_ = lists_[at];
+      lists_.erase(lists_.begin(), lists_.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    }
+  }
+  workReady_.notify_all();
+}
+
+bool ListPrefetch::TakeChunk(std::uint64_t lineNumber) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  List* list = current_.get();
+  if (list == nullptr) return false;
+  while (true) {
+    if (list->chunks.empty()) return false;
+    const std::shared_ptr<Chunk> chunk = list->chunks.front();
+    // Not yet read so far: the program goes on by itself.
+    if (chunk->slots.front().lineNumber > lineNumber) return false;
+    const bool wholeChunkBehind = chunk->slots.back().lineNumber < lineNumber;
+    if (chunk->state == Chunk::State::kLooking && !wholeChunkBehind) {
+      programWaits_ = true;
+      if (lookupDone_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+        // A stat that hangs (a network mount gone away) must not make a break wait.
+        lock.unlock();
+        BreakCheck();
+        lock.lock();
+      }
+      programWaits_ = false;
+      if (current_.get() != list) return false;
+      continue;
+    }
+    list->chunks.pop_front();
+    const bool lookUpHere = list->firstWaiting == 0;
+    if (lookUpHere) {
+      --chunksWaiting_;
+    } else {
+      --list->firstWaiting;
+    }
+    const bool wasFull = namesHeld_ >= kNamesAhead;
+    namesHeld_ -= chunk->slots.size();
+    if (wasFull) workReady_.notify_one();
+    if (wholeChunkBehind) continue;
+    if (lookUpHere) {
+      // No thread has come to it: the program looks it up itself rather than
+      // wait, on the same listing the threads use.
+      lock.unlock();
+      LookUpChunk(*list, *chunk);
+      chunk->state = Chunk::State::kDone;
+    }
+    taken_ = chunk;
+    takenAt_ = 0;
+    return true;
+  }
+}
+
+std::optional<FoundFile> ListPrefetch::FindFirstNormalIn(const HostPath& directory, std::string_view name,
+                                                         std::uint64_t lineNumber) {
+  BreakCheck();
+  // Names of lines the program skipped (an old header) or looked up itself.
+  while (taken_ && takenAt_ < taken_->slots.size() && taken_->slots[takenAt_].lineNumber < lineNumber) ++takenAt_;
+  if (!taken_ || takenAt_ == taken_->slots.size()) {
+    taken_.reset();
+    if (!TakeChunk(lineNumber)) return LookUpHere(directory, name);
+    while (takenAt_ < taken_->slots.size() && taken_->slots[takenAt_].lineNumber < lineNumber) ++takenAt_;
+  }
+  if (takenAt_ == taken_->slots.size()) return LookUpHere(directory, name);
+  Slot& slot = taken_->slots[takenAt_];
+  if (slot.lineNumber != lineNumber || slot.name != name) return LookUpHere(directory, name);
+  // Looked up ahead of a change the program itself made to such a name, or
+  // in another directory than the program means: not the answer it needs.
+  if (NormalizedDirectory(directory.native) != current_->directory ||
+      TheDirectoryCache().MayHaveChanged(current_->directory, name)) {
+    return platform::FindFirstNormalIn(directory, name);
+  }
+  ++takenAt_;
+  ++answeredAhead_;
+  if (!slot.info) return std::nullopt;
+  return FoundFileOf(std::move(slot.foundName), *slot.info);
+}
+
+std::optional<FoundFile> ListPrefetch::LookUpHere(const HostPath& directory, std::string_view name) {
+  DirectoryListing* listing = nullptr;
+  if (current_) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    listing = current_->listing.get();
+  }
+  // On the list's listing when there is one, so a directory is not listed
+  // twice, once for the threads and once for the program.
+  if (listing == nullptr || NormalizedDirectory(directory.native) != current_->directory ||
+      TheDirectoryCache().MayHaveChanged(current_->directory, name)) {
+    return platform::FindFirstNormalIn(directory, name);
+  }
+  Slot slot;
+  slot.name.assign(name);
+  LookUpName(*current_, slot);
+  if (!slot.info) return std::nullopt;
+  return FoundFileOf(std::move(slot.foundName), *slot.info);
+}
+
+std::shared_ptr<ListPrefetch::List> ListPrefetch::ListToRead() const {
+  if (namesHeld_ >= kNamesAhead) return nullptr;
+  if (current_ && !current_->reading && !current_->readToEnd) return current_;
+  for (const auto& list : lists_) {
+    if (list->readToEnd) continue;
+    // Lists are read in order: a later one waits for the one being read.
+    return list->reading ? nullptr : list;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ListPrefetch::List> ListPrefetch::ListToLookUp() const {
+  if (current_ && current_->HasWaiting()) return current_;
+  for (const auto& list : lists_) {
+    if (list->HasWaiting()) return list;
+  }
+  return nullptr;
+}
+
+void ListPrefetch::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stopping_) {
+    // Reading comes first while few chunks wait, so the lookups never run dry.
+    std::shared_ptr<List> toRead = chunksWaiting_ < threadCount_ ? ListToRead() : nullptr;
+    if (toRead) {
+      ReadMore(lock, toRead);
+    } else if (std::shared_ptr<List> toLookUp = ListToLookUp()) {
+      LookUp(lock, toLookUp);
+    } else if ((toRead = ListToRead())) {
+      ReadMore(lock, toRead);
+    } else {
+      workReady_.wait(lock);
+    }
+  }
+}
+
+void ListPrefetch::ReadMore(std::unique_lock<std::mutex>& lock, const std::shared_ptr<List>& list) {
+  list->reading = true;
+  lock.unlock();
+
+  if (!list->opened) {
+    list->opened = true;
+    // Only a regular file: opening a FIFO would take what a writer on its
+    // other end means for the program.
+    struct stat st {};
+    if (stat(list->listPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      list->fd = open(list->listPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
+    auto listing = std::make_unique<DirectoryListing>(list->directory);
+    if (listing->Open()) {
+      // Handed out under the lock: the program's thread uses it too.
+      lock.lock();
+      list->listing = std::move(listing);
+      lock.unlock();
+    }
+  }
+  // Pieces as DosTextReader cuts them: CRs dropped, a piece ends after a line
+  // feed or at kMaxLinePiece characters, and Ctrl-Z ends the text.
+  std::vector<std::shared_ptr<Chunk>> chunks;
+  std::size_t names = 0;
+  auto endPiece = [&] {
+    const std::string_view name = entryNameOf_(list->piece);
+    if (!name.empty() && name.find_first_of("\\/") == std::string_view::npos) {
+      if (chunks.empty() || chunks.back()->slots.size() == kChunkNames) {
+        chunks.push_back(std::make_shared<Chunk>());
+        chunks.back()->slots.reserve(kChunkNames);
+      }
+      Slot slot;
+      slot.lineNumber = list->nextLine;
+      slot.name.assign(name);
+      chunks.back()->slots.push_back(std::move(slot));
+      ++names;
+    }
+    ++list->nextLine;
+    list->piece.clear();
+  };
+  bool ended = list->fd < 0 || !list->listing;
+  char buffer[32768];
+  const ssize_t count = ended ? 0 : read(list->fd, buffer, sizeof buffer);
+  if (count <= 0) ended = true;
+  for (ssize_t at = 0; at < count; ++at) {
+    const char c = buffer[at];
+    if (c == '\x1A') {
+      ended = true;
+      break;
+    }
+    if (c == '\r') continue;
+    list->piece += c;
+    if (c == '\n' || list->piece.size() == kMaxLinePiece) endPiece();
+  }
+  if (ended && !list->piece.empty()) endPiece();
+
+  lock.lock();
+  list->reading = false;
+  if (ended || list->dropped) {
+    list->readToEnd = true;
+    if (list->fd >= 0) {
+      close(list->fd);
+      list->fd = -1;
+    }
+  }
+  if (list->dropped) return;
+  for (auto& chunk : chunks) list->chunks.push_back(std::move(chunk));
+  namesHeld_ += names;
+  chunksWaiting_ += chunks.size();
+  for (std::size_t i = 0; i < chunks.size() && i < threadCount_; ++i) workReady_.notify_one();
+}
+
+void ListPrefetch::LookUp(std::unique_lock<std::mutex>& lock, const std::shared_ptr<List>& list) {
+  const std::shared_ptr<Chunk> chunk = list->chunks[list->firstWaiting];
+  chunk->state = Chunk::State::kLooking;
+  ++list->firstWaiting;
+  --chunksWaiting_;
+  lock.unlock();
+  LookUpChunk(*list, *chunk);
+  lock.lock();
+  chunk->state = Chunk::State::kDone;
+  if (programWaits_) lookupDone_.notify_one();
+}
+
+void ListPrefetch::LookUpChunk(List& list, Chunk& chunk) {
+  for (Slot& slot : chunk.slots) LookUpName(list, slot);
+}
+
+void ListPrefetch::LookUpName(List& list, Slot& slot) {
+  // What DirectoryListing::FindRegular answers, in its two steps, on the
+  // list's own listing: one listing of the directory, whichever thread needs
+  // its names first reads them.
+  DirectoryListing& listing = *list.listing;
+  const std::optional<EntryInfo> exact = listing.StatEntry(slot.name);
+  if (exact && exact->isRegular) {
+    slot.info = exact;
+    slot.foundName = slot.name;
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> listingLock(list.listingMutex);
+    listing.ReadNamesOnce();
+  }
+  if (const std::optional<FoundEntry> entry = listing.FindRegularListed(slot.name, exact)) {
+    slot.info = entry->info;
+    slot.foundName.assign(entry->name);
+  }
+}
+
+}  // namespace platform
