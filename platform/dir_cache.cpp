@@ -416,8 +416,7 @@ void DirectoryCache::RememberResolvedDirectory(std::string dosDirectory, std::st
 }
 
 void DirectoryCache::NoteOwnChange(std::string_view directory, std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = AsciiLower(c);
+  std::string lower = LowerCase(name);
   auto found = ownChanges_.find(directory);
   if (found == ownChanges_.end()) found = ownChanges_.emplace(std::string(directory), std::vector<std::string>()).first;
   std::vector<std::string>& names = found->second;

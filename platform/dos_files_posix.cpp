@@ -235,10 +235,6 @@ std::optional<std::string> CanonicalPath(const std::string& path) {
   return canonical;
 }
 
-std::string LowerAscii(std::string text) {
-  return LowerCase(text);
-}
-
 }  // namespace
 
 std::optional<FileIdentity> IdentifyFile(const HostPath& path) {
@@ -269,7 +265,7 @@ std::optional<FileIdentity> IdentifyFile(const HostPath& path) {
     if (!canonical) return std::nullopt;
     identity.directory = *canonical;
   }
-  identity.lowerName = LowerAscii(std::move(name));
+  identity.lowerName = LowerCase(name);
   return identity;
 }
 
