@@ -11,29 +11,23 @@ namespace common {
 
 namespace {
 
-struct Variable {
-  std::string_view name;
-  std::string TemplateContext::*value = nullptr;
-};
-
-// Tried in this order; each name is matched together with its closing `@`, so
-// "FA" never takes the start of "FANAME".
-constexpr std::array<Variable, 13> kVariables = {{
-    {"FANAME", &TemplateContext::faName},  // 0
-    {"FA", &TemplateContext::fa},          // 1
-    {"MAVIK", &TemplateContext::mavik},    // 2
-    {"CNT", &TemplateContext::cnt},        // 3
-    {"BYTC", &TemplateContext::bytc},      // 4
-    {"BYT", &TemplateContext::byt},        // 5
-    {"BBS", &TemplateContext::bbs},        // 6
-    {"DTL", &TemplateContext::dtl},        // 7
-    {"DT", &TemplateContext::dt},          // 8
-    {"TMM", &TemplateContext::tmm},        // 9
-    {"TM", &TemplateContext::tm},          // 10
-    {"LV", &TemplateContext::lv},          // 11
-    {"SYSOP", &TemplateContext::sysop},    // 12
+// The value of each variable, in the order of kVariableNames.
+constexpr std::array<std::string TemplateContext::*, 13> kValues = {{
+    &TemplateContext::faName,  // 0 FANAME
+    &TemplateContext::fa,      // 1 FA
+    &TemplateContext::mavik,   // 2 MAVIK
+    &TemplateContext::cnt,     // 3 CNT
+    &TemplateContext::bytc,    // 4 BYTC
+    &TemplateContext::byt,     // 5 BYT
+    &TemplateContext::bbs,     // 6 BBS
+    &TemplateContext::dtl,     // 7 DTL
+    &TemplateContext::dt,      // 8 DT
+    &TemplateContext::tmm,     // 9 TMM
+    &TemplateContext::tm,      // 10 TM
+    &TemplateContext::lv,      // 11 LV
+    &TemplateContext::sysop,   // 12 SYSOP
 }};
-static_assert(kVariables.size() == 13);
+static_assert(kValues.size() == std::size(kVariableNames));
 
 constexpr std::array<std::string_view, 4> kTitleSpellings = {"@MAVIK@", "@<MAVIK@", "@^MAVIK@",
                                                              "@>MAVIK@"};
@@ -44,6 +38,30 @@ bool IsAlignmentMark(char c) { return c == '<' || c == '^' || c == '>'; }
 void CutOrPad(std::string& out, std::size_t length) { out.resize(length, ' '); }
 
 }  // namespace
+
+std::optional<TemplateToken> TokenAt(std::string_view line, std::size_t position) {
+  if (position >= line.size() || line[position] != '@') return std::nullopt;
+  const char mark = (position + 1 < line.size() && IsAlignmentMark(line[position + 1])) ? line[position + 1] : '\0';
+  const std::size_t nameStart = position + (mark != '\0' ? 2 : 1);
+  const std::string_view rest = nameStart <= line.size() ? line.substr(nameStart) : std::string_view();
+  // Each name is matched together with its closing `@`, so "FA" never takes
+  // the start of "FANAME".
+  for (std::size_t i = 0; i < std::size(kVariableNames); ++i) {
+    const std::string_view name = kVariableNames[i];
+    if (rest.size() > name.size() && rest.starts_with(name) && rest[name.size()] == '@') {
+      return TemplateToken{position, nameStart - position + name.size() + 1, mark, static_cast<int>(i)};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string TokenText(const TemplateToken& token) {
+  std::string text = "@";
+  if (token.mark != '\0') text.push_back(token.mark);
+  text += kVariableNames[static_cast<std::size_t>(token.variable)];
+  text.push_back('@');
+  return text;
+}
 
 std::string EvaluateTemplateLine(std::string_view templateLine, const TemplateContext& context) {
   // Token characters are blanked in a copy, so that a value shorter than its
@@ -61,19 +79,11 @@ std::string EvaluateTemplateLine(std::string_view templateLine, const TemplateCo
     }
 
     const char mark = (p + 1 < line.size() && IsAlignmentMark(line[p + 1])) ? line[p + 1] : '\0';
-    const std::size_t nameStart = p + (mark != '\0' ? 2 : 1);
-    const std::string_view rest =
-        nameStart <= line.size() ? std::string_view(line).substr(nameStart) : std::string_view();
-
     std::size_t tokenLength = 0;
     std::string value = "@";  // an `@` that starts no known variable stands for itself
-    for (const Variable& variable : kVariables) {
-      if (rest.size() > variable.name.size() && rest.starts_with(variable.name) &&
-          rest[variable.name.size()] == '@') {
-        tokenLength = nameStart - p + variable.name.size() + 1;
-        value = context.*variable.value;
-        break;
-      }
+    if (const std::optional<TemplateToken> token = TokenAt(line, p)) {
+      tokenLength = token->length;
+      value = context.*kValues[static_cast<std::size_t>(token->variable)];
     }
     const std::size_t halfToken = tokenLength / 2;
     const std::size_t halfValue = value.size() / 2;

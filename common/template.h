@@ -2,6 +2,7 @@
 // room their token takes in the line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,25 @@ struct TemplateContext {
   std::string lv;      ///< @LV@
   std::string sysop;   ///< @SYSOP@
 };
+
+/// The variables in the order their names are tried, each without its `@`s.
+inline constexpr std::string_view kVariableNames[] = {"FANAME", "FA",  "MAVIK", "CNT", "BYTC", "BYT",  "BBS",
+                                                      "DTL",    "DT",  "TMM",   "TM",  "LV",   "SYSOP"};
+
+/// A variable's token in a template line: `@`, an optional alignment mark,
+/// the name and the closing `@`.
+struct TemplateToken {
+  std::size_t position = 0;  ///< index of the opening `@`
+  std::size_t length = 0;    ///< characters from the opening to the closing `@`
+  char mark = '\0';          ///< '<', '^', '>' or '\0' for none
+  int variable = 0;          ///< index into kVariableNames
+};
+
+/// The token that starts at `position` of the line, if a known variable's does.
+std::optional<TemplateToken> TokenAt(std::string_view line, std::size_t position);
+
+/// The token as written, e.g. "@>BYTC@".
+std::string TokenText(const TemplateToken& token);
 
 /// Expands one template line (as read, with its newline if it had one) into a
 /// header line of exactly 78 characters.

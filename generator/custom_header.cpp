@@ -5,9 +5,8 @@
 #include "common/format.h"
 #include "common/messages.h"
 #include "common/template.h"
+#include "common/template_file.h"
 #include "generator/run_log.h"
-#include "platform/dos_files.h"
-#include "platform/dos_text.h"
 
 namespace generator {
 
@@ -16,53 +15,43 @@ namespace {
 // 0xFF ends a header block; no file entry can start with it.
 constexpr char kEndMark = '\xFF';
 
-bool ReadTemplate(const std::string& path, std::vector<std::string>& lines, int maxLines) {
-  const auto host = platform::ResolvePath(path);
-  platform::DosTextReader reader;
-  if (!host || !reader.Open(*host)) return false;
-  std::string line;
-  while (static_cast<int>(lines.size()) <= maxLines && reader.ReadLine(line)) lines.push_back(line);
-  return !reader.failed();
-}
-
 }  // namespace
 
 void LoadCustomHeader(GeneratorRun& run) {
   const std::string& path = run.config.customHeaderPath;
-  if (!platform::FileExists(path)) {
-    Fail(run, {common::Format("ERROR!!   -> Header file \"%s\" was not found.", path.c_str()), common::LookupLine(path)});
-  }
-  std::vector<std::string> lines;
-  // One line past the limit is enough to know the template is too long.
-  if (!ReadTemplate(path, lines, common::kMaxTemplateLines)) {
-    Fail(run, {common::Format("ERROR!!   -> Header file \"%s\" could not be read.", path.c_str())});
-  }
-  run.titleVariableLine = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int number = static_cast<int>(i) + 1;
-    if (number > common::kMaxTemplateLines) {
+  const common::TemplateFile file = common::ReadTemplateFile(path);
+  switch (file.refusal) {
+    case common::TemplateRefusal::kNone:
+      break;
+    case common::TemplateRefusal::kNotFound:
+      Fail(run, {common::Format("ERROR!!   -> Header file \"%s\" was not found.", path.c_str()), common::LookupLine(path)});
+    case common::TemplateRefusal::kUnreadable:
+      Fail(run, {common::Format("ERROR!!   -> Header file \"%s\" could not be read.", path.c_str())});
+    case common::TemplateRefusal::kNoCp437Form:
+      Fail(run, {common::Format("ERROR!!   -> %s in line %d, column %d of header file \"%s\"",
+                                platform::UnicodeName(file.character->point).c_str(), file.line, file.column,
+                                path.c_str()),
+                 std::string(common::kContinuation) + common::NoFormReason(*file.character) + "."});
+    case common::TemplateRefusal::kTooManyLines:
       Fail(run, {"ERROR!!   -> Custom header cannot be more than 15 lines."});
-    }
-    const char first = lines[i].front();
-    if (first != ' ' && first != '-' && first != '\n') {
+    case common::TemplateRefusal::kEndMarkInColumn1:
+    case common::TemplateRefusal::kBadColumn1:
       Fail(run, {"ERROR!!   -> Custom headers use only spaces or minus characters in column 1.",
-                 common::Format("             Fix column 1 of line %d.", number)});
-    }
-    if (common::HasTitleVariable(lines[i])) run.titleVariableLine = number;
+                 common::Format("             Fix column 1 of line %d.", file.line)});
+    case common::TemplateRefusal::kNoTitleVariable:
+      Fail(run, {"ERROR!!   -> Variable \"@MAVIK@\" must be in header file."});
   }
-  run.config.headerLineCount = static_cast<int>(lines.size());
-  if (run.titleVariableLine == 0) {
-    Fail(run, {"ERROR!!   -> Variable \"@MAVIK@\" must be in header file."});
-  }
+  run.titleVariableLine = file.titleVariableLine;
+  run.config.headerLineCount = static_cast<int>(file.lines.size());
 }
 
 std::vector<std::string> BuildCustomHeader(GeneratorRun& run) {
   const std::string& path = run.config.customHeaderPath;
-  std::vector<std::string> lines;
+  const common::TemplateFile file = common::ReadTemplateFile(path);
+  const std::vector<std::string>& lines = file.lines;
   // The header must fill exactly the room reserved for it; a template that
   // changed since the start cannot promise that, so the area is put back.
-  if (!ReadTemplate(path, lines, common::kMaxTemplateLines) ||
-      static_cast<int>(lines.size()) != run.config.headerLineCount) {
+  if (file.refusal != common::TemplateRefusal::kNone || static_cast<int>(lines.size()) != run.config.headerLineCount) {
     Fail(run, {common::Format("ERROR!!   -> Header file \"%s\" could not be read again or has changed.",
                               path.c_str()),
                "             Bulletins and Masterfile list will not be complete."});

@@ -3,10 +3,13 @@
 #include "generator/outputs.h"
 
 #include "common/format.h"
+#include "common/messages.h"
+#include "common/template_file.h"
 #include "common/screen_ops.h"
 #include "generator/bulletins.h"
 #include "generator/run_log.h"
 #include "platform/dos_files.h"
+#include "platform/utf8_text.h"
 
 namespace generator {
 
@@ -53,8 +56,34 @@ void CopyTopFile(GeneratorRun& run) {
     Warn(run, {common::Format("WARNING!! -> Problem reading top file '%s'.", path.c_str())});
     return;
   }
+  // A first pass tells whether the file is UTF-8; the copy is then code page 437.
+  platform::Utf8ToCp437 utf8;
   std::string line;
-  while (top.ReadLine(line)) run.masterList.Write(line);
+  while (top.ReadLine(line)) utf8.Feed(line);
+  if (top.failed() || !top.Rewind()) {
+    Warn(run, {common::Format("WARNING!! -> Problem reading top file '%s'.", path.c_str())});
+    return;
+  }
+  const platform::Utf8ToCp437::Verdict verdict = utf8.verdict();
+  if (verdict == platform::Utf8ToCp437::Verdict::kNoCp437Form) {
+    const platform::Utf8ToCp437::Place& character = *utf8.firstWithoutForm();
+    Warn(run, {common::Format("WARNING!! -> %s in line %d, column %d of top file '%s'",
+                              platform::UnicodeName(character.point).c_str(), character.line, character.column,
+                              path.c_str()),
+               std::string(common::kContinuation) + common::NoFormReason(character) + "; it is left out."});
+    return;
+  }
+  platform::Utf8ToCp437 convert;
+  std::string cp437;
+  while (top.ReadLine(line)) {
+    if (verdict == platform::Utf8ToCp437::Verdict::kUtf8) {
+      cp437.clear();
+      convert.Feed(line, &cp437);
+      run.masterList.Write(cp437);
+    } else {
+      run.masterList.Write(line);
+    }
+  }
   if (top.failed()) {
     Warn(run, {common::Format("WARNING!! -> Problem reading top file '%s'.", path.c_str())});
   }

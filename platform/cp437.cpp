@@ -51,11 +51,18 @@ std::string Cp437ToUtf8(std::string_view text) {
   return utf8;
 }
 
-std::optional<std::uint8_t> Cp437ByteOf(std::string_view character) {
-  // The glyph table read backwards; 0xFF's no-break space included.
-  for (std::size_t ch = 0x80; ch < kCp437.size(); ++ch) {
+std::optional<std::uint8_t> Cp437ByteOfGlyph(std::string_view character) {
+  // The glyph table read backwards; 0xFF's no-break space included. Byte 0
+  // is left out: its blank glyph is the one of byte 20h.
+  for (std::size_t ch = 1; ch < kCp437.size(); ++ch) {
     if (character == kCp437[ch]) return static_cast<std::uint8_t>(ch);
   }
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> Cp437ByteOf(std::string_view character) {
+  const std::optional<std::uint8_t> byte = Cp437ByteOfGlyph(character);
+  if (byte && *byte >= 0x80) return byte;
   return std::nullopt;
 }
 

@@ -15,6 +15,11 @@ const char* Cp437Glyph(std::uint8_t ch);
 /// Converts CP437 text to UTF-8 glyphs.
 std::string Cp437ToUtf8(std::string_view text);
 
+/// The CP437 byte (1 to FFh) whose glyph is the one UTF-8 character
+/// `character`, the glyphs of the control codes included; nullopt when there
+/// is none. What a text written with these glyphs stands for.
+std::optional<std::uint8_t> Cp437ByteOfGlyph(std::string_view character);
+
 /// The CP437 byte from 80h up whose glyph is the one UTF-8 character
 /// `character`; nullopt when code page 437 has no such character. Bytes
 /// below 80h are ASCII and stand for themselves.

@@ -23,6 +23,7 @@
 #include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "platform/utf8_text.h"
 
 namespace platform {
 
@@ -176,28 +177,6 @@ std::string Ss3Form(char finalByte) {
   return {'O', finalByte};
 }
 
-// Bytes a UTF-8 character that starts with `lead` has in all, 0 when no
-// valid character starts with it.
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Whether the continuation byte `byte` may stand at `index` (1 or more) of
-// the character begun by `lead`: no overlong forms, no surrogates, nothing
-// past U+10FFFF.
-bool ValidContinuation(unsigned char lead, std::size_t index, unsigned char byte) {
-  if (index != 1) return true;
-  switch (lead) {
-    case 0xE0: return byte >= 0xA0;
-    case 0xED: return byte <= 0x9F;
-    case 0xF0: return byte >= 0x90;
-    case 0xF4: return byte <= 0x8F;
-    default: return true;
-  }
-}
 
 }  // namespace
 

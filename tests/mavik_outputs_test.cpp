@@ -178,6 +178,75 @@ TEST(MavikOutputsTest, CustomHeaderInListsAndMasterFileList) {
   EXPECT_EQ(Printable(master.substr(0, 321)), Printable(expectedHeader));
 }
 
+// A template and a top file saved by a Linux editor in UTF-8 give the bytes
+// of the same files saved in code page 437.
+TEST(MavikOutputsTest, Utf8TemplateAndTopFileGiveTheBytesOfTheirCodePage437Twins) {
+  const std::string cp437Header = " \xC9\xCD\xCD @FANAME@ \xCD\xCD\xBB\r\n \xBA \x10 @MAVIK@ \x11 \xFA caf\x82 \xFE \xBA\r\n";
+  const std::string utf8Header = " ╔══ @FANAME@ ══╗\r\n ║ ► @MAVIK@ ◄ · café ■ ║\r\n";
+  const std::string cp437Top = "\xDA\xC4\xC4\xBF Welcome \x01\r\n\xC0\xC4\xC4\xD9\r\n";
+  const std::string utf8Top = "\xEF\xBB\xBF┌──┐ Welcome ☺\r\n└──┘\r\n";
+  std::vector<std::string> outputs[2];
+  for (int utf8 = 0; utf8 < 2; ++utf8) {
+    OutputsInstallation install;
+    install.cfg.headerStyle = "3";
+    install.cfg.topFilePath = "MAVIK.TOP";
+    install.dir.WriteFile("c/MAVIK/mavik.hdr", utf8 ? utf8Header : cp437Header);
+    install.dir.WriteFile("c/MAVIK/MAVIK.TOP", utf8 ? utf8Top : cp437Top);
+    install.Write();
+    const RunResult result = install.Mavik().Run();
+    ASSERT_EQ(result.exitCode, 0) << result.Describe();
+    for (const char* file : {"c/GAMES/FILES.BBS", "c/EMPTY/FILES.BBS", "c/MAVIK/ALLFILES.TXT"}) {
+      outputs[utf8].push_back(install.dir.ReadFile(file));
+    }
+  }
+  EXPECT_EQ(outputs[1], outputs[0]);
+  EXPECT_EQ(outputs[0][2].substr(0, cp437Top.size()), cp437Top);
+  EXPECT_EQ(outputs[0][0].substr(0, 17), " \xC9\xCD\xCD Games    \xCD\xCD\xBB");
+}
+
+TEST(MavikOutputsTest, Utf8WithACharacterCodePage437LacksIsRefusedAndCodePage437StaysAsItIs) {
+  {
+    OutputsInstallation install;
+    install.cfg.headerStyle = "3";
+    install.dir.WriteFile("c/MAVIK/mavik.hdr", " ═ @MAVIK@\r\n ║ 5 € ║\r\n");
+    install.Write();
+    const RunResult result = install.Mavik().Run();
+    EXPECT_EQ(result.exitCode, 2) << result.Describe();
+    EXPECT_EQ(install.Log(), std::string(kRunLogHeading) +
+                                 "ERROR!!   -> U+20AC in line 2, column 6 of header file \"mavik.hdr\"\r\n"
+                                 "             has no code page 437 form.\r\n");
+    EXPECT_EQ(install.dir.ReadFile("c/GAMES/FILES.BBS"), kGamesList);
+  }
+  {
+    // Box edges before corners are valid UTF-8 pairs (U+037B, U+037C), which
+    // code page 437 lacks: the file is code page 437 and its bytes stay.
+    OutputsInstallation install;
+    install.cfg.headerStyle = "3";
+    install.cfg.topFilePath = "MAVIK.TOP";
+    install.dir.WriteFile("c/MAVIK/mavik.hdr", " \xCD\xBB @MAVIK@        \xCD\xBC\r\n");
+    install.dir.WriteFile("c/MAVIK/MAVIK.TOP", "\xCD\xBB top \xCD\xBC\r\n");
+    install.Write();
+    const RunResult result = install.Mavik().Run();
+    ASSERT_EQ(result.exitCode, 0) << result.Describe();
+    EXPECT_EQ(install.dir.ReadFile("c/GAMES/FILES.BBS").substr(0, 80),
+              Pad(" \xCD\xBB Mavikline v2.1 \xCD\xBC", 78) + "\xFF\r");
+    EXPECT_EQ(install.dir.ReadFile("c/MAVIK/ALLFILES.TXT").substr(0, 11), "\xCD\xBB top \xCD\xBC\r\n");
+  }
+  {
+    // A top file with a character code page 437 lacks is left out, with a warning.
+    OutputsInstallation install;
+    install.cfg.topFilePath = "MAVIK.TOP";
+    install.dir.WriteFile("c/MAVIK/MAVIK.TOP", "┌─┐\r\n│✓│\r\n");
+    install.Write();
+    const RunResult result = install.Mavik().Run();
+    EXPECT_EQ(result.exitCode, 1) << result.Describe();
+    EXPECT_EQ(install.Log(), std::string(kRunLogHeading) +
+                                 "WARNING!! -> U+2713 in line 2, column 2 of top file 'MAVIK.TOP'\r\n"
+                                 "             has no code page 437 form; it is left out.\r\n");
+    EXPECT_EQ(install.dir.ReadFile("c/MAVIK/ALLFILES.TXT").substr(0, 1), " ");
+  }
+}
+
 TEST(MavikOutputsTest, TemplateProblemsStopTheRun) {
   struct Case {
     const char* name;

@@ -114,20 +114,72 @@ TEST(ViewerTerminalTest, ListViewsAndBackInARealTerminal) {
   EXPECT_EQ(tmux.Capture().find("Header Viewer"), std::string::npos) << tmux.Capture();
 }
 
+TEST(ViewerTerminalTest, ARefusedTemplateShowsItsMessageThenTheList) {
+  SKIP_WITHOUT_TMUX();
+  ViewerFolder folder;
+  folder.dir.WriteFile("MAVIK.HDR", " =====\r\nX @MAVIK@\r\n");
+  Tmux tmux(folder.dir.Path());
+  ASSERT_TRUE(tmux.Start(folder.Command()));
+  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.Capture();
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Press a key to return to the list.")) << tmux.Capture();
+  const std::string message = tmux.Capture();
+  EXPECT_NE(message.find("Invalid header - Use only spaces or minus characters (' ' or '-') in column 1.\n"
+                         "                 Fix column 1 of line 2.\n"
+                         "                 File \"MAVIK.HDR\".\n"),
+            std::string::npos)
+      << message;
+  tmux.SendKeys("x");
+  ASSERT_TRUE(tmux.WaitFor("= Select Header")) << tmux.Capture();
+  std::this_thread::sleep_for(200ms);
+  EXPECT_NE(tmux.Capture(true).find("\x1B[30m\x1B[47m*MAVIK"), std::string::npos) << tmux.Capture(true);
+  EXPECT_FALSE(folder.dir.Exists("status")) << "the viewer goes on";
+}
+
 TEST(ViewerTerminalTest, AFailureMessageStaysReadableAfterTheEnd) {
   SKIP_WITHOUT_TMUX();
   ViewerFolder folder;
   Tmux tmux(folder.dir.Path());
   ASSERT_TRUE(tmux.Start(folder.Command()));
   ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.Capture();
-  ASSERT_EQ(unlink(folder.dir.Path("MAVIK.HDR").c_str()), 0);
   tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Simulate")) << tmux.Capture();
+  for (const char* name : {"MAVIK.HDR", "PLAIN.HDR", "TUTOR_01.HDR"}) {
+    ASSERT_EQ(unlink(folder.dir.Path(name).c_str()), 0);
+  }
+  tmux.SendKeys("Escape");
   EXPECT_EQ(folder.WaitForExit(), "0\n");
   EXPECT_EQ(tmux.Display("#{cursor_flag} #{alternate_on}"), "1 0\n");
-  const std::string message = "Header file \"MAVIK.HDR\" was not found.";
+  const std::string message = "No header files (*.HDR) found.";
   EXPECT_NE(tmux.Capture().find(message), std::string::npos) << tmux.Capture();
-  EXPECT_NE(tmux.Capture(true).find("\x1B[91mHeader"), std::string::npos) << "in light red\n" << tmux.Capture(true);
+  EXPECT_NE(tmux.Capture(true).find("\x1B[91mNo header"), std::string::npos) << "in light red\n" << tmux.Capture(true);
   EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
+}
+
+TEST(ViewerCheckTest, CheckWithoutATerminal) {
+  TempDir dir;
+  dir.WriteFile("CLEAN.HDR", " @MAVIK@\r\n");
+  dir.WriteFile("DATE.HDR", " @MAVIK@\r\n @DT@ @TM@\r\n");
+  dir.WriteFile("BAD.HDR", "X@MAVIK@\r\n");
+  struct Case {
+    std::vector<std::string> files;
+    std::string out;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{"CLEAN.HDR"}, "", 0},
+      {{"CLEAN.HDR", "DATE.HDR"}, "DATE.HDR:2:2: warning: @DT@ can cover columns 2-9 and overwrite @TM@\n", 1},
+      {{"BAD.HDR", "CLEAN.HDR"},
+       "BAD.HDR:1:1: error: Use only spaces or minus characters (' ' or '-') in column 1.\n", 2},
+  };
+  for (const Case& c : cases) {
+    Runner runner(BinaryPath("mavikvu"));
+    runner.WorkingDir(dir.Path()).Arg("--check");
+    for (const std::string& file : c.files) runner.Arg(file);
+    const RunResult result = runner.Run();
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.Describe();
+    EXPECT_EQ(result.out, c.out) << result.Describe();
+  }
 }
 
 TEST(ViewerTerminalTest, SigtermOrCtrlCWhileWaitingLeavesTheTerminalAsFound) {

@@ -10,6 +10,7 @@
 #include "platform/dos_files.h"
 #include "viewer/header_list.h"
 #include "viewer/header_view.h"
+#include "viewer/warnings_panel.h"
 
 namespace viewer {
 
@@ -86,20 +87,26 @@ void RunViewer(platform::TextScreen& screen, platform::Keyboard& keyboard, const
   if (!args.empty()) run.configPath = args.front();
   ReadViewerConfig(run);
 
-  SelectHeader(run);
-  ShowTemplate(run);
+  // A refused header shows why, then the list comes back with it selected.
+  bool viewing = false;
   for (;;) {
+    if (!viewing) {
+      SelectHeader(run);
+      viewing = ShowTemplate(run);
+      continue;
+    }
     const std::uint16_t key = ReadKey(run);
     if (platform::KeyCharacter(key) == platform::KeyCharacter(platform::key::kEsc)) {
-      SelectHeader(run);
-      ShowTemplate(run);
+      viewing = false;
     } else if (key == platform::key::kAltS) {
       // The template view's right-hand triangles go.
       WriteAt(run, 79, 4, " ", colour::kLightGrey);
       WriteAt(run, 79, run.headerLines + 3, " ", colour::kLightGrey);
-      SimulateHeader(run);
+      viewing = SimulateHeader(run);
     } else if (key == platform::key::kAltT) {
-      ShowTemplate(run);
+      viewing = ShowTemplate(run);
+    } else if (IsLetterKey(key, 'W')) {
+      ShowWarnings(run);
     }
   }
 }

@@ -207,16 +207,27 @@ TEST(HeaderListTest, TheListIsSearchedAgainEachTimeItIsShown) {
   EXPECT_EQ(CellText(*view.screen, 2, 4, 13), "@MAVIK@ of D ") << Dump(*view.screen);
 }
 
-TEST(HeaderListTest, AHeaderDeletedWhileTheListIsShownEndsWithItsMessage) {
+TEST(HeaderListTest, ARefusedHeaderShowsItsMessageThenTheListWithItSelected) {
   Installation install;
+  install.WriteHeader("A.HDR", kHeader);
   install.WriteHeader("GONE.HDR", kHeader);
-  const auto result = install.Run({Step{key::kEnter, [&install] { install.Remove("GONE.HDR"); }}});
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_FALSE(result.waitingForKey);
-  const std::string expected = "Header file \"" + install.Path("GONE.HDR") + "\" was not found.";
-  EXPECT_EQ(RowBytes(*result.screen, 4), expected);
-  EXPECT_EQ(FirstOtherAttr(*result.screen, 1, 4, static_cast<int>(expected.size()), 12), 0);
-  EXPECT_TRUE(result.screen->cursorVisible());
+  install.WriteHeader("Z.HDR", kHeader);
+  const std::vector<Step> toGone = {Step{key::kDown, nullptr},
+                                    Step{key::kEnter, [&install] { install.Remove("GONE.HDR"); }}};
+  const auto refused = install.Run(toGone);
+  testing::ExpectRefusedWithMessage(refused,
+                                    {"Header file \"" + install.Path("GONE.HDR") + "\" was not found."});
+
+  install.WriteHeader("GONE.HDR", " bad column 1 follows\r\nX @MAVIK@\r\n");
+  std::vector<Step> steps = Keys({key::kDown, key::kEnter});
+  const auto badColumn = install.Run(steps);
+  ASSERT_TRUE(badColumn.waitingForKey);
+  EXPECT_EQ(RowBytes(*badColumn.screen, 5), "                 Fix column 1 of line 2.");
+  steps.push_back(Step{'x', nullptr});
+  const auto list = install.Run(steps);
+  ASSERT_TRUE(list.waitingForKey);
+  EXPECT_EQ(BarIndex(*list.screen, 3), 1) << Dump(*list.screen);
+  EXPECT_EQ(CellText(*list.screen, 2, 20, 25), "If you are new to Mavikli");
 }
 
 TEST(HeaderListTest, EnterDrawsTheViewKeyLine) {

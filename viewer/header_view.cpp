@@ -8,8 +8,7 @@
 #include "common/format.h"
 #include "common/messages.h"
 #include "common/screen_ops.h"
-#include "platform/dos_files.h"
-#include "platform/dos_text.h"
+#include "common/template_file.h"
 
 namespace viewer {
 
@@ -119,45 +118,52 @@ void ShowSampleEntry(ViewerRun& run, const SampleArea& area) {
 
 }  // namespace
 
-void CheckHeaderFile(ViewerRun& run) {
-  const HeaderEntry& entry = SelectedEntry(run);
-  const char* shown = entry.shownPath.c_str();
-  const std::optional<platform::HostPath> host = platform::ResolvePath(entry.path);
-  if (!host || !platform::FileExists(entry.path)) {
-    FailViewer(run, {common::Format("Header file \"%s\" was not found.", shown)});
+std::vector<std::string> RefusalMessage(const common::TemplateFile& file, const std::string& shownPath) {
+  using common::TemplateRefusal;
+  const char* shown = shownPath.c_str();
+  // Under a message that does not name the file, a line that does.
+  const std::string fileLine = common::Format("                 File \"%s\".", shown);
+  switch (file.refusal) {
+    case TemplateRefusal::kNone:
+      break;
+    case TemplateRefusal::kNotFound:
+      return {common::Format("Header file \"%s\" was not found.", shown)};
+    case TemplateRefusal::kUnreadable:
+      return {common::Format("Header file \"%s\" could not be read.", shown)};
+    case TemplateRefusal::kNoCp437Form:
+      return {common::Format("Invalid header - %s in line %d, column %d %s.",
+                             platform::UnicodeName(file.character->point).c_str(), file.line, file.column,
+                             common::NoFormReason(*file.character).c_str()),
+              fileLine};
+    case TemplateRefusal::kTooManyLines:
+      return {common::Format("Invalid header - File \"%s\" has more than 15 lines.", shown)};
+    case TemplateRefusal::kEndMarkInColumn1:
+      return {common::Format("Invalid header - ASCII character 255 found in column 1 of line %d.", file.line),
+              fileLine};
+    case TemplateRefusal::kBadColumn1:
+      return {"Invalid header - Use only spaces or minus characters (' ' or '-') in column 1.",
+              common::Format("                 Fix column 1 of line %d.", file.line), fileLine};
+    case TemplateRefusal::kNoTitleVariable:
+      return {"Invalid header - Variable \"@MAVIK@\" must be in header file.", fileLine};
   }
-  platform::DosTextReader reader;
-  if (!reader.Open(*host)) FailViewer(run, {common::Format("Header file \"%s\" could not be read.", shown)});
-
-  std::vector<std::string> lines;
-  int titleLine = 0;
-  std::string line;
-  while (reader.ReadLine(line)) {
-    if (line.empty()) continue;  // the reader hands out no empty piece; nothing to check if it did
-    const int number = static_cast<int>(lines.size()) + 1;
-    if (number > common::kMaxTemplateLines) {
-      FailViewer(run, {common::Format("Invalid header - File \"%s\" has more than 15 lines.", shown)});
-    }
-    // 0xFF ends a header block in a file list; a template line must not start with it.
-    if (static_cast<unsigned char>(line.front()) == 0xFF) {
-      FailViewer(run, {common::Format("Invalid header - ASCII character 255 found in column 1 of line %d.", number)});
-    }
-    if (line.front() != ' ' && line.front() != '-' && line.front() != '\n') {
-      FailViewer(run, {"Invalid header - Use only spaces or minus characters (' ' or '-') in column 1.",
-                       common::Format("                 Fix column 1 of line %d.", number)});
-    }
-    if (common::HasTitleVariable(line)) titleLine = number;
-    lines.push_back(line);
-  }
-  if (reader.failed()) FailViewer(run, {common::Format("Header file \"%s\" could not be read.", shown)});
-  if (titleLine == 0) FailViewer(run, {"Invalid header - Variable \"@MAVIK@\" must be in header file."});
-  run.templateLines = std::move(lines);
-  run.headerLines = static_cast<int>(run.templateLines.size());
-  run.titleVariableLine = titleLine;
+  return {};
 }
 
-void ShowTemplate(ViewerRun& run) {
-  CheckHeaderFile(run);
+bool CheckHeaderFile(ViewerRun& run) {
+  const HeaderEntry& entry = SelectedEntry(run);
+  common::TemplateFile file = common::ReadTemplateFile(entry.path);
+  if (file.refusal != common::TemplateRefusal::kNone) {
+    RefuseHeader(run, RefusalMessage(file, entry.shownPath));
+    return false;
+  }
+  run.templateLines = std::move(file.lines);
+  run.headerLines = static_cast<int>(run.templateLines.size());
+  run.titleVariableLine = file.titleVariableLine;
+  return true;
+}
+
+bool ShowTemplate(ViewerRun& run) {
+  if (!CheckHeaderFile(run)) return false;
   BlankViewRows(run);
   for (std::size_t i = 0; i < run.templateLines.size(); ++i) {
     std::string text = WithoutNewline(run.templateLines[i]);
@@ -170,11 +176,12 @@ void ShowTemplate(ViewerRun& run) {
     WriteAt(run, 1, row, "\x10", colour::kYellow);
     WriteAt(run, 79, row, "\x11", colour::kYellow);
   }
+  return true;
 }
 
-void SimulateHeader(ViewerRun& run) {
+bool SimulateHeader(ViewerRun& run) {
   // Checked again: the file may have changed since the template view.
-  CheckHeaderFile(run);
+  if (!CheckHeaderFile(run)) return false;
   const platform::DosTime time = run.clock.time();
   const platform::DosDate date = run.clock.date();
   const long secondsOfDay = time.hour * 3600L + time.minute * 60L + time.second;
@@ -187,13 +194,16 @@ void SimulateHeader(ViewerRun& run) {
     ++run.headerLines;
     const std::string evaluated = common::EvaluateTemplateLine(line, context);
     if (run.headerLines == run.titleVariableLine && evaluated.find(common::kProductTitle) == std::string::npos) {
-      FailViewer(run, {"Error! - The evaluated @MAVIK@ variable cannot be displayed.",
-                       "         It is either overwritten from another variable or cut off.",
-                       common::Format("         Edit \"%s\" according to MAVIK.DOC", SelectedEntry(run).shownPath.c_str())});
+      RefuseHeader(run, {"Error! - The evaluated @MAVIK@ variable cannot be displayed.",
+                         "         It is either overwritten from another variable or cut off.",
+                         common::Format("         Edit \"%s\" according to MAVIK.DOC",
+                                        SelectedEntry(run).shownPath.c_str())});
+      return false;
     }
     WriteAt(run, 1, run.headerLines + 3, evaluated, colour::kWhite);
   }
   if (SelectedEntry(run).displayName.rfind("TUTOR", 0) != 0) ShowSampleEntry(run, area);
+  return true;
 }
 
 }  // namespace viewer

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/template.h"
+#include "common/template_file.h"
 #include "viewer/run_state.h"
 
 namespace viewer {
@@ -39,18 +42,23 @@ int PickSampleArea(long secondsOfDay);
 common::TemplateContext SampleContext(const ViewerRun& run, const SampleArea& area, const platform::DosDate& date,
                                       const platform::DosTime& time);
 
-/// Checks the selected header file; returns with `headerLines`,
-/// `titleVariableLine` and `templateLines` set, or shows why it cannot be
-/// used and ends the program.
-void CheckHeaderFile(ViewerRun& run);
+/// The message for a refused template, word for word as the viewer shows
+/// it, with a line naming the file under a message that does not name it.
+std::vector<std::string> RefusalMessage(const common::TemplateFile& file, const std::string& shownPath);
+
+/// Checks the selected header file; true with `headerLines`,
+/// `titleVariableLine` and `templateLines` set, or false after showing why it
+/// cannot be used until a key is pressed.
+bool CheckHeaderFile(ViewerRun& run);
 
 /// The template view: the file's lines as written, 78 columns each, in white,
-/// yellow triangles at both ends of the first and the last row.
-void ShowTemplate(ViewerRun& run);
+/// yellow triangles at both ends of the first and the last row. False when
+/// the file was refused.
+bool ShowTemplate(ViewerRun& run);
 
 /// The simulation view: each line evaluated with a sample area picked at
-/// random, then a sample file entry below it (not for TUTOR* files). Ends the
-/// program when the evaluated @MAVIK@ cannot be seen.
-void SimulateHeader(ViewerRun& run);
+/// random, then a sample file entry below it (not for TUTOR* files). False
+/// when the file was refused, also when the evaluated @MAVIK@ cannot be seen.
+bool SimulateHeader(ViewerRun& run);
 
 }  // namespace viewer

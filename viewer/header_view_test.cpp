@@ -18,6 +18,7 @@ namespace {
 namespace key = platform::key;
 using testing::CellText;
 using testing::Dump;
+using testing::ExpectRefusedWithMessage;
 using testing::FirstOtherAttr;
 using testing::FixedClock;
 using testing::Installation;
@@ -59,40 +60,46 @@ TEST(CheckHeaderFileTest, EveryFaultHasItsMessage) {
     std::vector<std::string> rows;
   };
   const std::string valid = " @MAVIK@\r\n";
+  // Under a message that does not name the file.
+  const std::string kNamed = "                 File \"BAD.HDR\".";
   const std::vector<Case> cases = {
       {"16 lines", Lines(15, valid) + " sixteenth\r\n", {"Invalid header - File \"BAD.HDR\" has more than 15 lines."}},
-      {"byte 255 first", "\xFF@MAVIK@\r\n", {"Invalid header - ASCII character 255 found in column 1 of line 1."}},
+      {"byte 255 first", "\xFF@MAVIK@\r\n", {"Invalid header - ASCII character 255 found in column 1 of line 1.", kNamed}},
       {"byte 255 on line 4", Lines(3, valid) + "\xFF\r\n",
-       {"Invalid header - ASCII character 255 found in column 1 of line 4."}},
+       {"Invalid header - ASCII character 255 found in column 1 of line 4.", kNamed}},
       {"a letter on line 3",
        valid + "\r\nX marks the spot\r\n",
        {"Invalid header - Use only spaces or minus characters (' ' or '-') in column 1.",
-        "                 Fix column 1 of line 3."}},
+        "                 Fix column 1 of line 3.", kNamed}},
       {"a letter on line 3 comes before the 16th line",
        valid + valid + "Z\r\n" + Lines(20, valid),
        {"Invalid header - Use only spaces or minus characters (' ' or '-') in column 1.",
-        "                 Fix column 1 of line 3."}},
+        "                 Fix column 1 of line 3.", kNamed}},
       {"the variable itself in column 1",
        "@MAVIK@\r\n",
        {"Invalid header - Use only spaces or minus characters (' ' or '-') in column 1.",
-        "                 Fix column 1 of line 1."}},
+        "                 Fix column 1 of line 1.", kNamed}},
       {"a tab in column 1",
        "\t@MAVIK@\r\n",
        {"Invalid header - Use only spaces or minus characters (' ' or '-') in column 1.",
-        "                 Fix column 1 of line 1."}},
+        "                 Fix column 1 of line 1.", kNamed}},
       {"a long line goes on as a second line of 255 characters",
        " @MAVIK@" + std::string(247, 'a') + "Z continues\r\n",
        {"Invalid header - Use only spaces or minus characters (' ' or '-') in column 1.",
-        "                 Fix column 1 of line 2."}},
-      {"no title variable", " @FANAME@\r\n @MAVIK \r\n", {"Invalid header - Variable \"@MAVIK@\" must be in header file."}},
-      {"lower-case title variable", " @mavik@\r\n", {"Invalid header - Variable \"@MAVIK@\" must be in header file."}},
-      {"empty file", "", {"Invalid header - Variable \"@MAVIK@\" must be in header file."}},
+        "                 Fix column 1 of line 2.", kNamed}},
+      {"no title variable", " @FANAME@\r\n @MAVIK \r\n", {"Invalid header - Variable \"@MAVIK@\" must be in header file.", kNamed}},
+      {"lower-case title variable", " @mavik@\r\n", {"Invalid header - Variable \"@MAVIK@\" must be in header file.", kNamed}},
+      {"empty file", "", {"Invalid header - Variable \"@MAVIK@\" must be in header file.", kNamed}},
+      {"UTF-8 with a character code page 437 lacks", " \xE2\x95\x90 @MAVIK@ \xE2\x82\xAC\r\n",
+       {"Invalid header - U+20AC in line 1, column 12 has no code page 437 form.", kNamed}},
+      {"UTF-8 with the glyph of Ctrl-Z", " \xE2\x95\x90 @MAVIK@\r\n \xE2\x86\x92\r\n",
+       {"Invalid header - U+2192 in line 2, column 2 is a code page 437 control code.", kNamed}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Installation install;
     install.WriteHeader("BAD.HDR", c.bytes);
-    ExpectEndedWithMessage(RunInside(install, Keys({key::kEnter})), c.rows);
+    ExpectRefusedWithMessage(RunInside(install, Keys({key::kEnter})), c.rows);
   }
 }
 
@@ -281,7 +288,7 @@ TEST(SimulateHeaderTest, TheEvaluatedTitleMustBeSeen) {
       EXPECT_TRUE(result.waitingForKey) << Dump(screen);
       continue;
     }
-    ExpectEndedWithMessage(result, {"Error! - The evaluated @MAVIK@ variable cannot be displayed.",
+    ExpectRefusedWithMessage(result, {"Error! - The evaluated @MAVIK@ variable cannot be displayed.",
                                     "         It is either overwritten from another variable or cut off.",
                                     "         Edit \"TITLE.HDR\" according to MAVIK.DOC"});
   }
@@ -414,7 +421,7 @@ TEST(SimulateHeaderTest, AFileChangedAfterTheTemplateViewIsCheckedAgain) {
     const auto result =
         RunInside(install, {Step{key::kEnter, nullptr},
                             Step{key::kAltS, [&install] { install.WriteHeader("A.HDR", Lines(16, " @MAVIK@\r\n")); }}});
-    EXPECT_FALSE(result.waitingForKey);
+    EXPECT_TRUE(result.waitingForKey);
     EXPECT_EQ(RowBytes(*result.screen, 4), "Invalid header - File \"A.HDR\" has more than 15 lines.");
   }
 }

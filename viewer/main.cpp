@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/drive_check.h"
@@ -12,10 +13,31 @@
 #include "platform/process.h"
 #include "platform/terminal_session.h"
 #include "platform/terminal_keyboard.h"
+#include "viewer/check_command.h"
 #include "viewer/driver.h"
 #include "viewer/help_text.h"
 
+namespace {
+
+// `--check FILE...`: no terminal, no configuration; the report on standard output.
+int RunCheck(const std::vector<std::string>& files) {
+  if (files.empty()) {
+    std::fputs("mavikvu: --check needs at least one header file\n", stderr);
+    return 2;
+  }
+  const viewer::CheckReport report = viewer::CheckTemplateFiles(files);
+  for (const std::string& line : report.lines) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+  }
+  if (std::fflush(stdout) != 0) return 2;
+  return report.exitCode;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string_view(argv[1]) == "--check") return RunCheck({argv + 2, argv + argc});
   if (auto code = common::AnswerOptions(argc, argv, "mavikvu", viewer::kHelpText)) return *code;
   platform::Terminal().InstallSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -12,10 +12,12 @@ void WriteAt(ViewerRun& run, int column, int row, std::string_view text, std::ui
   common::WriteText(*run.screen, text, colour);
 }
 
-void FailViewer(ViewerRun& run, const std::vector<std::string>& lines) {
-  platform::TextScreen& screen = *run.screen;
-  // Whatever a view showed on these rows goes, so the message reads alone.
-  common::ClearRows(screen, 4);
+namespace {
+
+// Light red from row 4 on, one row per line, whatever a view showed on those
+// rows gone; returns the last row written.
+int ShowMessage(ViewerRun& run, const std::vector<std::string>& lines) {
+  common::ClearRows(*run.screen, 4);
   // A line longer than the screen, such as one naming a deep path, goes on
   // on the next row instead of losing its end.
   int row = 4;
@@ -26,10 +28,23 @@ void FailViewer(ViewerRun& run, const std::vector<std::string>& lines) {
       start += platform::kScreenColumns;
     } while (start < line.size() && row < kLastRow);
   }
-  common::LineBreak(screen);
-  common::ShowCursor(screen);
-  screen.KeepRowsOnExit(4, row - 1);
+  return row - 1;
+}
+
+}  // namespace
+
+void FailViewer(ViewerRun& run, const std::vector<std::string>& lines) {
+  const int lastRow = ShowMessage(run, lines);
+  common::LineBreak(*run.screen);
+  common::ShowCursor(*run.screen);
+  run.screen->KeepRowsOnExit(4, lastRow);
   platform::EndRun(0);
+}
+
+void RefuseHeader(ViewerRun& run, const std::vector<std::string>& lines) {
+  ShowMessage(run, lines);
+  WriteAt(run, 2, kLastRow, "Press a key to return to the list.", common::colour::kBrown);
+  ReadKey(run);
 }
 
 void QuitViewer(ViewerRun& run) {

@@ -60,6 +60,10 @@ void WriteAt(ViewerRun& run, int column, int row, std::string_view text, std::ui
 /// keeps it for the normal screen, shows the cursor and ends with exit code 0.
 [[noreturn]] void FailViewer(ViewerRun& run, const std::vector<std::string>& lines);
 
+/// Shows why the selected header cannot be used, as FailViewer does, until
+/// a key is pressed; the caller then shows the list again.
+void RefuseHeader(ViewerRun& run, const std::vector<std::string>& lines);
+
 /// Clears the screen, puts the cursor in the top left corner, shows it and
 /// ends with exit code 0: Esc in the list.
 [[noreturn]] void QuitViewer(ViewerRun& run);
@@ -69,5 +73,11 @@ std::uint16_t ReadKey(ViewerRun& run);
 
 /// The code ReadKey gives for keys that nothing acts on.
 inline constexpr std::uint16_t kNoKey = 0xFFFE;
+
+/// True for a letter key typed with or without Shift; `upper` is its capital.
+inline bool IsLetterKey(std::uint16_t code, char upper) {
+  const std::uint8_t ch = platform::KeyCharacter(code);
+  return ch == static_cast<std::uint8_t>(upper) || ch == static_cast<std::uint8_t>(upper - 'A' + 'a');
+}
 
 }  // namespace viewer

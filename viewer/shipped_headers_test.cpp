@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "viewer/check_command.h"
 #include "viewer/header_view.h"
 #include "viewer/test_support.h"
 
@@ -60,6 +61,16 @@ TEST(ShippedHeadersTest, EachPassesTheChecksAndShowsItsTitleWithEverySample) {
       EXPECT_TRUE(titleShown) << Dump(*result.screen);
     }
   }
+}
+
+// Every shipped header leaves room for the widest value of each variable.
+TEST(ShippedHeadersTest, NoneGivesAWarning) {
+  std::vector<std::string> paths;
+  for (const std::string& name : ShippedHeaders()) paths.push_back(kHeadersDir + "/" + name);
+  ASSERT_FALSE(paths.empty());
+  const CheckReport report = CheckTemplateFiles(paths);
+  EXPECT_EQ(report.lines, std::vector<std::string>{});
+  EXPECT_EQ(report.exitCode, 0);
 }
 
 }  // namespace

@@ -146,6 +146,21 @@ inline void ExpectEndedWithMessage(const ViewerResult& result, const std::vector
   EXPECT_TRUE(screen.cursorVisible());
 }
 
+/// The selected header was refused: `rows` in light red from row 4 on, the
+/// rest blank but for the hint on row 25, the viewer waiting for the key
+/// that brings the list back.
+inline void ExpectRefusedWithMessage(const ViewerResult& result, const std::vector<std::string>& rows) {
+  const platform::TextScreen& screen = *result.screen;
+  EXPECT_TRUE(result.waitingForKey);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = 4 + static_cast<int>(i);
+    EXPECT_EQ(RowBytes(screen, row), rows[i]) << Dump(screen);
+    EXPECT_EQ(FirstOtherAttr(screen, 1, row, static_cast<int>(rows[i].size()), 12), 0);
+  }
+  EXPECT_TRUE(RowsBlank(screen, 4 + static_cast<int>(rows.size()), 24)) << Dump(screen);
+  EXPECT_EQ(RowBytes(screen, 25), " Press a key to return to the list.");
+}
+
 /// Row 4 as `viewer` leaves it, run as an ordinary user when the tests run
 /// as root (root reads every file); "" when that fails.
 inline std::string Row4AsOrdinaryUser(const std::function<ViewerResult()>& viewer) {
