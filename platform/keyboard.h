@@ -20,6 +20,7 @@ inline constexpr std::uint16_t kEnter = 0x1C0D;
 inline constexpr std::uint16_t kEsc = 0x011B;
 inline constexpr std::uint16_t kBackspace = 0x0E08;
 inline constexpr std::uint16_t kTab = 0x0F09;
+inline constexpr std::uint16_t kShiftTab = 0x0F00;
 inline constexpr std::uint16_t kUp = 0x4800;
 inline constexpr std::uint16_t kDown = 0x5000;
 inline constexpr std::uint16_t kLeft = 0x4B00;
@@ -32,6 +33,7 @@ inline constexpr std::uint16_t kInsert = 0x5200;
 inline constexpr std::uint16_t kDelete = 0x5300;
 inline constexpr std::uint16_t kF1 = 0x3B00;
 inline constexpr std::uint16_t kF2 = 0x3C00;
+inline constexpr std::uint16_t kF10 = 0x4400;
 inline constexpr std::uint16_t kAltS = 0x1F00;
 inline constexpr std::uint16_t kAltT = 0x1400;
 }  // namespace key

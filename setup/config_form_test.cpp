@@ -453,11 +453,57 @@ TEST(ConfigFormTest, FieldsWrapAroundBothWaysAndKeysWithoutUseAreDiscarded) {
   t.Press({key::kEnter, key::kEnter});
   EXPECT_EQ(t.form.activeField(), 3);
   const Settings before = t.settings;
-  t.Press({key::kTab, key::kInsert, key::kDelete, key::kHome, key::kEnd, key::kPageUp, key::kPageDown, key::kF2,
-           key::kF1, 0x48E0 /* grey Up of an enhanced keyboard */});
+  t.Press({key::kInsert, key::kPageUp, key::kPageDown, key::kF2, key::kF1, 0x48E0 /* grey Up of an enhanced keyboard */});
   EXPECT_EQ(t.form.activeField(), 2);
   EXPECT_EQ(t.settings.lines, before.lines);
+  EXPECT_EQ(t.screen->cursorColumn(), 29 + 12) << "the cursor after The Test BBS";
   EXPECT_TRUE(t.Press({key::kEsc})) << "Esc leaves the form";
+}
+
+TEST(ConfigFormTest, TabAndShiftTabMoveAsDownAndUpAndF10LeavesAsEscDoes) {
+  FormUnderTest t;
+  t.Press({key::kTab, key::kTab});
+  EXPECT_EQ(t.form.activeField(), 3);
+  t.Press({key::kShiftTab});
+  EXPECT_EQ(t.form.activeField(), 2);
+  t.Press({key::kShiftTab, key::kShiftTab});
+  EXPECT_EQ(t.form.activeField(), 15);
+  t.Press({key::kTab});
+  EXPECT_EQ(t.form.activeField(), 1);
+  EXPECT_TRUE(t.Press({key::kF10}));
+}
+
+TEST(ConfigFormTest, ATextValueIsEditedAtTheCursor) {
+  FormUnderTest t;
+  // "Sam Sysop": the cursor before the blank, then "X" typed, the first character deleted.
+  t.Press({key::kLeft, key::kLeft, key::kLeft, key::kLeft, key::kLeft, key::kLeft, platform::CharacterKey('X'), key::kHome,
+           key::kDelete});
+  EXPECT_EQ(t.settings.Line(line::kSysopName), "amX Sysop");
+  EXPECT_TRUE(TextAt(*t.screen, 29, 3, "amX Sysop", kActive));
+  EXPECT_TRUE(TextAt(*t.screen, 38, 3, Repeat('\xB0', 27), kBarBlue));
+  EXPECT_EQ(t.screen->cursorColumn(), 29);
+  t.Press({key::kEnd, key::kBackspace});
+  EXPECT_EQ(t.settings.Line(line::kSysopName), "amX Syso");
+  EXPECT_EQ(t.screen->cursorColumn(), 37);
+  // Left and Right keep their meaning on a choice field.
+  t.GoTo(7);
+  t.Press({key::kRight});
+  EXPECT_EQ(t.settings.Line(line::kKeepBackupFiles), "0");
+}
+
+TEST(ConfigFormTest, ALongValueScrollsSoTheCursorStaysInTheBar) {
+  Settings settings = SampleSettings();
+  settings.Line(line::kRaDirectory) = "C:\\" + Repeat('D', 46);  // 49, the limit
+  FormUnderTest t(settings);
+  t.GoTo(3);
+  EXPECT_EQ(t.screen->cursorColumn(), 29 + 49);
+  t.Press({key::kHome, key::kDelete});
+  EXPECT_TRUE(TextAt(*t.screen, 29, 5, ":\\" + Repeat('D', 46), kActive));
+  EXPECT_EQ(t.screen->cursorColumn(), 29);
+  t.Type("E");
+  EXPECT_EQ(t.settings.Line(line::kRaDirectory), "E:\\" + Repeat('D', 46));
+  t.Type("F");
+  EXPECT_EQ(t.settings.Line(line::kRaDirectory), "E:\\" + Repeat('D', 46)) << "the limit of 49 holds in the middle";
 }
 
 TEST(ConfigFormTest, ExclusionFieldShowsF2ToEditWhileActive) {
