@@ -111,7 +111,9 @@ void SelectHeader(ViewerRun& run) {
 
   for (;;) {
     const std::uint16_t key = ReadKey(run);
-    if (KeyCharacter(key) == 27) QuitViewer(run);
+    // Besides Esc, the ways out people try first: q as in less, F10 as in mc.
+    const std::uint8_t character = KeyCharacter(key);
+    if (character == 27 || character == 'q' || character == 'Q' || key == platform::key::kF10) QuitViewer(run);
     if (KeyCharacter(key) == 13) {
       common::ClearRows(*run.screen, 4);
       DrawViewKeyLine(run);
