@@ -36,7 +36,27 @@ inline constexpr std::uint16_t kF2 = 0x3C00;
 inline constexpr std::uint16_t kF10 = 0x4400;
 inline constexpr std::uint16_t kAltS = 0x1F00;
 inline constexpr std::uint16_t kAltT = 0x1400;
+/// Not a key: a mouse report came, read with Keyboard::LastMouse(). Scan
+/// code FFh belongs to no key, so a program that takes no mouse ignores it.
+inline constexpr std::uint16_t kMouse = 0xFF00;
 }  // namespace key
+
+/// A mouse report: a press, release or drag of a button, or a wheel turn, at
+/// a cell counted from 1 at the screen's top left corner.
+struct MouseEvent {
+  enum class Kind { kPress, kRelease, kDrag, kWheelUp, kWheelDown };
+  enum class Button { kLeft, kMiddle, kRight, kNone };
+  Kind kind = Kind::kPress;
+  Button button = Button::kNone;
+  int column = 0;
+  int row = 0;
+  bool operator==(const MouseEvent&) const = default;
+
+  /// A press of the left button (a click) on `row` from column `first` to `last`.
+  bool ClickIn(int first, int last, int onRow) const {
+    return kind == Kind::kPress && button == Button::kLeft && row == onRow && column >= first && column <= last;
+  }
+};
 
 /// The BIOS code of a plain character key as typed ('a' gives 1E61h, 'A'
 /// 1E41h, '1' 0231h, ' ' 3920h); characters without a key of their own get
@@ -57,8 +77,10 @@ class KeyDecoder {
   void Timeout();
   /// True while bytes wait for the rest of a sequence.
   bool Waiting() const { return !pending_.empty(); }
-  /// The next decoded key, if one is queued.
+  /// The next decoded key, if one is queued; key::kMouse for a mouse report.
   std::optional<std::uint16_t> Next();
+  /// The report of the key::kMouse that Next() returned last.
+  const MouseEvent& mouse() const { return mouse_; }
 
  private:
   void Take(unsigned char byte);
@@ -69,10 +91,14 @@ class KeyDecoder {
   void LoneHighByte(unsigned char byte);
   void Abandon(unsigned char byte);
   void Finish(std::string_view form);
+  void FinishMouse(int buttonBits, int column, int row, bool released);
 
   // The start of an escape sequence or of a UTF-8 character.
   std::string pending_;
   std::deque<std::uint16_t> keys_;
+  // The reports of the key::kMouse codes in keys_, in order.
+  std::deque<MouseEvent> mice_;
+  MouseEvent mouse_{};
 };
 
 /// How long a lone Esc waits for the rest of a sequence: ESCDELAY in
@@ -87,6 +113,8 @@ class Keyboard {
   /// screen is shown as it stands (TextScreen::BeforeInput); a resize while
   /// waiting shows it again. The wait is a break check, and uses no CPU.
   virtual std::uint16_t ReadKey(TextScreen& screen) = 0;
+  /// The mouse report of the last key::kMouse ReadKey returned.
+  virtual MouseEvent LastMouse() const { return {}; }
 };
 
 /// The terminal on standard input in raw mode for the keyboard's lifetime
@@ -106,13 +134,21 @@ class ScriptedKeyboard final : public Keyboard {
  public:
   ScriptedKeyboard(std::initializer_list<std::uint16_t> keys) : keys_(keys) {}
   void Add(std::uint16_t code) { keys_.push_back(code); }
+  /// Adds a mouse report, read as key::kMouse.
+  void Add(const MouseEvent& mouse) {
+    keys_.push_back(key::kMouse);
+    mice_.push_back(mouse);
+  }
   /// Types each byte of `text` as its character key.
   void Type(std::string_view text);
   std::uint16_t ReadKey(TextScreen& screen) override;
+  MouseEvent LastMouse() const override { return mouse_; }
   std::size_t left() const { return keys_.size(); }
 
  private:
   std::deque<std::uint16_t> keys_;
+  std::deque<MouseEvent> mice_;
+  MouseEvent mouse_{};
 };
 
 }  // namespace platform

@@ -13,6 +13,10 @@ std::uint16_t ScriptedKeyboard::ReadKey(TextScreen& screen) {
   if (keys_.empty()) throw KeyScriptEnded{};
   const std::uint16_t code = keys_.front();
   keys_.pop_front();
+  if (code == key::kMouse && !mice_.empty()) {
+    mouse_ = mice_.front();
+    mice_.pop_front();
+  }
   return code;
 }
 

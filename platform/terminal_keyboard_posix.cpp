@@ -69,6 +69,7 @@ class TerminalKeyboard final : public Keyboard {
   TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
 
   std::uint16_t ReadKey(TextScreen& screen) override;
+  MouseEvent LastMouse() const override { return decoder_.mouse(); }
 
  private:
   void PutModesBack() const { tcsetattr(STDIN_FILENO, TCSANOW, &found_); }
