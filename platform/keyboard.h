@@ -151,4 +151,12 @@ class ScriptedKeyboard final : public Keyboard {
   MouseEvent mouse_{};
 };
 
+/// Mouse reports a scripted keyboard adds: a press of a button, a wheel turn.
+inline MouseEvent Press(int column, int row, MouseEvent::Button button = MouseEvent::Button::kLeft) {
+  return {.kind = MouseEvent::Kind::kPress, .button = button, .column = column, .row = row};
+}
+inline MouseEvent Wheel(int column, int row, bool down) {
+  return {.kind = down ? MouseEvent::Kind::kWheelDown : MouseEvent::Kind::kWheelUp, .column = column, .row = row};
+}
+
 }  // namespace platform

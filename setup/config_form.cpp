@@ -4,6 +4,7 @@
 #include "setup/config_form.h"
 
 #include <array>
+#include <string>
 
 #include "common/format.h"
 #include "common/messages.h"
@@ -514,9 +515,37 @@ bool ConfigForm::Act(std::uint16_t code) {
   return true;
 }
 
+bool ConfigForm::Click(const platform::MouseEvent& mouse) {
+  if (mouse.ClickIn(layout::kEscHintColumn, layout::kEscHintColumn + layout::kEscHintWidth - 1,
+                    layout::kFrameBottomRow)) {
+    return false;
+  }
+  for (int field = 1; field <= kFieldCount; ++field) {
+    const Field& spec = FieldSpec(field);
+    // The whole row inside the frame belongs to the field.
+    if (!mouse.ClickIn(layout::kMarkerColumn, 79, spec.row)) continue;
+    if (field != active_) Activate(field, active_);
+    if (spec.kind == FieldKind::kText && mouse.column >= layout::kValueColumn) {
+      edit_->PlaceCursor(mouse.column - layout::kValueColumn);
+      PlaceCursor();
+    }
+    for (int i = 0; spec.kind == FieldKind::kChoice && i < spec.choices->count; ++i) {
+      const ChoiceWord& word = spec.choices->choices[static_cast<std::size_t>(i)];
+      const int last = word.column + static_cast<int>(std::char_traits<char>::length(word.text)) - 1;
+      if (mouse.column >= word.column && mouse.column <= last) Select(i);
+    }
+  }
+  return true;
+}
+
 void ConfigForm::Run() {
   for (;;) {
-    std::uint16_t code = Normalised(keyboard_.ReadKey(screen_));
+    std::uint16_t code = keyboard_.ReadKey(screen_);
+    if (code == key::kMouse) {
+      if (!Click(keyboard_.LastMouse())) return;
+      continue;
+    }
+    code = Normalised(code);
     if (IsDiscarded(code)) continue;
     // Enter, Esc and Backspace are told by their character, whatever scan
     // code came with it (Ctrl-M, Ctrl-[, Ctrl-H).

@@ -50,7 +50,7 @@ class ConfigForm {
   /// Draws the whole form and makes field 1 active. `again`: the bars and
   /// markers of the form drawn before are erased first.
   void Open(bool again);
-  /// Acts on keys until Esc or F10.
+  /// Acts on keys and mouse clicks until Esc, F10 or a click on the Esc hint.
   void Run();
   /// Shows lines in the help window in light red; the next field change
   /// replaces them with that field's help.
@@ -72,6 +72,8 @@ class ConfigForm {
   void Previous();
   /// Acts on one key; false when it leaves the form.
   bool Act(std::uint16_t code);
+  /// Acts on a mouse report; false when it leaves the form.
+  bool Click(const platform::MouseEvent& mouse);
   /// Selects choice `choice` (0 first) of the active choice field; false when nothing changed.
   bool Select(int choice);
   void ChangeChoice(int step);

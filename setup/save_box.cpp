@@ -34,6 +34,13 @@ BoxChoice RunSaveAbortBox(platform::TextScreen& screen, platform::Keyboard& keyb
   DrawWords(screen, saveSelected);
   for (;;) {
     std::uint16_t code = keyboard.ReadKey(screen);
+    if (code == platform::key::kMouse) {
+      // A click on a choice takes it.
+      const platform::MouseEvent mouse = keyboard.LastMouse();
+      if (mouse.ClickIn(32, 35, 20)) return BoxChoice::kSave;
+      if (mouse.ClickIn(37, 41, 20)) return BoxChoice::kAbort;
+      continue;
+    }
     // Grey arrow keys of an enhanced keyboard carry E0h as their character.
     if ((code & 0xFF) == 0xE0 && (code >> 8) != 0) code &= 0xFF00;
     if (code == platform::key::kRight && saveSelected) {
