@@ -2,6 +2,7 @@
 #include "common/screen_ops.h"
 
 #include "platform/ctrl_break.h"
+#include "platform/line_backends.h"
 
 namespace common {
 

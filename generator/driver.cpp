@@ -18,6 +18,7 @@
 #include "platform/ctrl_break.h"
 #include "platform/dos_files.h"
 #include "platform/dos_text.h"
+#include "platform/line_backends.h"
 #include "platform/process.h"
 
 namespace generator {

@@ -1,5 +1,7 @@
 // DOS keyboard line input for the line programs: a line from standard input,
 // echoed onto the screen as DOS echoes what is typed.
+#include "platform/console_input.h"
+
 #include <errno.h>
 #include <poll.h>
 #include <termios.h>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "platform/ctrl_break.h"
-#include "platform/text_screen.h"
 
 namespace platform {
 

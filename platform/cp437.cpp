@@ -1,9 +1,9 @@
 // Code page 437 as Unicode: what a PC showed for each byte of its text screen.
+#include "platform/cp437.h"
+
 #include <array>
 #include <string>
 #include <string_view>
-
-#include "platform/text_screen.h"
 
 namespace platform {
 
@@ -49,6 +49,14 @@ std::string Cp437ToUtf8(std::string_view text) {
   utf8.reserve(text.size());
   for (const char ch : text) utf8 += kCp437[static_cast<std::uint8_t>(ch)];
   return utf8;
+}
+
+std::optional<std::uint8_t> Cp437ByteOf(std::string_view character) {
+  // The glyph table read backwards; 0xFF's no-break space included.
+  for (std::size_t ch = 0x80; ch < kCp437.size(); ++ch) {
+    if (character == kCp437[ch]) return static_cast<std::uint8_t>(ch);
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform

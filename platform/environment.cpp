@@ -1,6 +1,10 @@
+// The process environment as the DOS environment block: variables by name,
+// or every string in order.
 #include "platform/environment.h"
 
 #include <cstdlib>
+
+extern char** environ;
 
 namespace platform {
 
@@ -9,5 +13,7 @@ std::optional<std::string> GetEnvironment(const char* name) {
   if (value == nullptr) return std::nullopt;
   return std::string(value);
 }
+
+const char* const* EnvironmentStrings() { return environ; }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The full-screen programs' terminal: the alternate screen, drawn from a
 // shadow copy of what the terminal shows, so a key wait sends only the cells
 // that changed since the last one.
+#include "platform/full_screen_backend.h"
+
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -13,10 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/ctrl_break.h"
 #include "platform/process.h"
-#include "platform/terminal_output.h"
-#include "platform/text_screen.h"
 
 namespace platform {
 
@@ -119,7 +120,7 @@ class FullScreenBackend final : public ScreenBackend {
 std::string FullScreenBackend::SgrFor(std::uint8_t attr) const {
   if (colour_) return Sgr(attr);
   // No colours: a bar (a field, a selection) stays visible in reverse video.
-  return (attr & 0x70) != 0 ? "\x1B[0;7m" : "\x1B[0m";
+  return (attr & 0x70) != 0 ? "\x1B[0;7m" : std::string(kResetAttributes);
 }
 
 bool FullScreenBackend::SameBackground(std::uint8_t a, std::uint8_t b) const {
@@ -144,11 +145,7 @@ bool FullScreenBackend::Bridges(const TextScreen& screen, int column, int row) c
   std::size_t gapBytes = 0;
   for (int next = column; next <= kScreenColumns && gapBytes < kMaxBridgeBytes; ++next) {
     const Cell& cell = screen.At(next, row);
-    if (!LooksSame(cell, ShownAt(next, row))) {
-      char move[24];
-      const int moveBytes = std::snprintf(move, sizeof move, "\x1B[%d;%dH", row, next);
-      return gapBytes < static_cast<std::size_t>(moveBytes);
-    }
+    if (!LooksSame(cell, ShownAt(next, row))) return gapBytes < CursorTo(next, row).size();
     if (!RewritesAsItIs(cell)) return false;
     gapBytes += IsBlankGlyph(cell.ch) ? 1 : std::strlen(Cp437Glyph(cell.ch));
   }
@@ -157,9 +154,7 @@ bool FullScreenBackend::Bridges(const TextScreen& screen, int column, int row) c
 
 void FullScreenBackend::MoveTo(int column, int row) {
   if (column == terminalColumn_ && row == terminalRow_) return;
-  char move[24];
-  std::snprintf(move, sizeof move, "\x1B[%d;%dH", row, column);
-  out_.Write(move);
+  out_.Write(CursorTo(column, row));
   terminalColumn_ = column;
   terminalRow_ = row;
 }
@@ -175,15 +170,16 @@ void FullScreenBackend::SetLook(std::uint8_t attr) {
 void FullScreenBackend::Draw(const TextScreen& screen) {
   const bool redraw = !active_ || resized.exchange(false) || shownRows_ != screen.rows();
   if (!active_) {
-    out_.Write("\x1B[?1049h");
+    out_.Write(kEnterAlternateScreen);
     SetEmergencyTerminalReset(kLeaveFullScreen);
     active_ = true;
     cursorShown_ = true;
   }
   if (redraw) {
     // A cleared terminal shows every cell as a blank on the plain background.
-    out_.Write("\x1B[0m\x1B[H\x1B[2J");
-    terminalSgr_ = "\x1B[0m";
+    out_.Write(kResetAttributes);
+    out_.Write(kClearScreen);
+    terminalSgr_ = kResetAttributes;
     terminalAttr_ = 0x07;
     terminalColumn_ = 1;
     terminalRow_ = 1;
@@ -213,10 +209,10 @@ void FullScreenBackend::Draw(const TextScreen& screen) {
   }
   if (screen.cursorVisible()) {
     MoveTo(screen.cursorColumn(), screen.cursorRow());
-    if (!cursorShown_) out_.Write("\x1B[?25h");
+    if (!cursorShown_) out_.Write(kShowCursor);
     cursorShown_ = true;
   } else if (cursorShown_) {
-    out_.Write("\x1B[?25l");
+    out_.Write(kHideCursor);
     cursorShown_ = false;
   }
   out_.Flush();
@@ -224,26 +220,7 @@ void FullScreenBackend::Draw(const TextScreen& screen) {
 
 void FullScreenBackend::WriteKeptRows(const TextScreen& screen) {
   for (int row = std::max(keepFirst_, 1); row <= std::min(keepLast_, screen.rows()); ++row) {
-    int lastColumn = kScreenColumns;
-    while (lastColumn >= 1) {
-      const Cell& cell = screen.At(lastColumn, row);
-      // A blank on a coloured background is a bar the user sees.
-      if (!IsBlankGlyph(cell.ch) || (colour_ && (cell.attr & 0x70) != 0)) break;
-      --lastColumn;
-    }
-    std::string current = "\x1B[0m";
-    for (int column = 1; column <= lastColumn; ++column) {
-      const Cell& cell = screen.At(column, row);
-      if (colour_) {
-        std::string wanted = Sgr(cell.attr);
-        if (wanted != current) {
-          out_.Write(wanted);
-          current = std::move(wanted);
-        }
-      }
-      out_.Write(Cp437Glyph(cell.ch));
-    }
-    if (current != "\x1B[0m") out_.Write("\x1B[0m");
+    if (WriteRowCells(out_, screen, row, LastShownColumn(screen, row, colour_), colour_)) out_.Write(kResetAttributes);
     out_.Write("\r\n");
   }
 }

@@ -1,3 +1,5 @@
+#include "platform/full_screen_backend.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -8,10 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/ctrl_break.h"
+#include "platform/line_backends.h"
 #include "platform/process.h"
 #include "platform/test_dir.h"
+#include "platform/test_screen.h"
 #include "platform/test_terminal.h"
-#include "platform/text_screen.h"
 
 namespace platform {
 namespace {
@@ -19,6 +22,7 @@ namespace {
 using testing::FdSwap;
 using testing::Pipe;
 using testing::PseudoTerminal;
+using testing::Put;
 using testing::ScopedEnv;
 
 // What entering the alternate screen and clearing it sends.
@@ -28,10 +32,6 @@ constexpr std::string_view kLeave = "\x1B[0m\x1B[?25h\x1B[?1049l";
 
 constexpr TerminalFeatures kColour{true, true};
 constexpr TerminalFeatures kNoColour{false, true};
-
-void Put(TextScreen& screen, int column, int row, std::string_view text, std::uint8_t attr) {
-  for (const char ch : text) screen.WriteCell(column++, row, static_cast<std::uint8_t>(ch), attr);
-}
 
 // What the backend wrote since the last call; it writes whole flushes, so
 // no waiting is needed.

@@ -1,7 +1,8 @@
 // BIOS codes of the character keys of a US PC keyboard.
-#include <array>
+#include "platform/key_codes.h"
 
-#include "platform/keyboard.h"
+#include <array>
+#include <string_view>
 
 namespace platform {
 

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/key_codes.h"
 
-#include "platform/keyboard.h"
-#include "platform/text_screen.h"
+#include <gtest/gtest.h>
 
 namespace platform {
 namespace {
@@ -17,18 +16,6 @@ TEST(KeyCodesTest, CharacterKeysCarryTheirPcScanCodes) {
       {0x1B, 0x011B}, {0x08, 0x0E08}, {0x7F, 0x0E08}, {0x09, 0x0F09}, {0x01, 0x1E01}, {0x82, 0x0082},
   };
   for (const Case& c : kCases) EXPECT_EQ(CharacterKey(c.ch), c.code) << "character " << int{c.ch};
-}
-
-TEST(ScriptedKeyboardTest, TypesItsKeysInOrderThenSaysTheScriptEnded) {
-  auto screen = OpenHeadlessScreen(25);
-  ScriptedKeyboard keyboard{key::kDown};
-  keyboard.Type("Ab");
-  keyboard.Add(key::kEnter);
-  EXPECT_EQ(keyboard.ReadKey(*screen), key::kDown);
-  EXPECT_EQ(keyboard.ReadKey(*screen), 0x1E41);
-  EXPECT_EQ(keyboard.ReadKey(*screen), 0x3062);
-  EXPECT_EQ(keyboard.ReadKey(*screen), key::kEnter);
-  EXPECT_THROW(keyboard.ReadKey(*screen), KeyScriptEnded);
 }
 
 }  // namespace

@@ -13,14 +13,15 @@
 // here (a lead byte without its continuation bytes, or 80h-C1h, F5h-FFh) is a
 // terminal's 8-bit meta key: 80h plus a letter is Alt with that letter; any
 // other such byte is dropped.
+#include "platform/key_decoder.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
 
-#include "platform/key_sequences.h"
-#include "platform/keyboard.h"
-#include "platform/text_screen.h"
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace platform {
 
@@ -31,95 +32,89 @@ constexpr char kEscByte = '\x1B';
 // row is the longest); a longer one is unknown and only its end is awaited.
 constexpr std::size_t kMaxSequenceBytes = 24;
 
+// Each row: a form (the bytes after ESC) and its key; the comment says which
+// terminals send it.
 constexpr std::array<KeySequence, 80> kSequences = {{
-    // 0: cursor keys; SS3 (ESC O A) and modified (ESC [ 1 ; 5 A) forms become these
-    {"[A", key::kUp},
-    {"[B", key::kDown},
-    {"[C", key::kRight},
-    {"[D", key::kLeft},
-    {"[H", key::kHome},
-    {"[F", key::kEnd},
-    // 6: the VT220 editing keypad (screen and tmux send 1 and 4, rxvt 7 and 8)
-    {"[1~", key::kHome},
-    {"[2~", key::kInsert},
-    {"[3~", key::kDelete},
-    {"[4~", key::kEnd},
-    {"[5~", key::kPageUp},
-    {"[6~", key::kPageDown},
-    {"[7~", key::kHome},
-    {"[8~", key::kEnd},
-    // 14: F1-F4 as xterm sends them (ESC O P); Shift-Tab
-    {"[P", 0x3B00},
-    {"[Q", 0x3C00},
-    {"[R", 0x3D00},
-    {"[S", 0x3E00},
-    {"[Z", 0x0F00},
-    // 19: F1-F12 as VT220 numbers (F1-F5 from rxvt and PuTTY)
-    {"[11~", 0x3B00},
-    {"[12~", 0x3C00},
-    {"[13~", 0x3D00},
-    {"[14~", 0x3E00},
-    {"[15~", 0x3F00},
-    {"[17~", 0x4000},
-    {"[18~", 0x4100},
-    {"[19~", 0x4200},
-    {"[20~", 0x4300},
-    {"[21~", 0x4400},
-    {"[23~", 0x8500},
-    {"[24~", 0x8600},
-    // 31: F1-F5 of the Linux console
-    {"[[A", 0x3B00},
-    {"[[B", 0x3C00},
-    {"[[C", 0x3D00},
-    {"[[D", 0x3E00},
-    {"[[E", 0x3F00},
-    // 36: the numeric keypad in application mode: Enter, then the characters it types
-    {"OM", key::kEnter},
-    {"Oj", 0x372A},
-    {"Ok", 0x4E2B},
-    {"Ol", 0x332C},
-    {"Om", 0x4A2D},
-    {"On", 0x532E},
-    {"Oo", 0x352F},
-    {"Op", 0x5230},
-    {"Oq", 0x4F31},
-    {"Or", 0x5032},
-    {"Os", 0x5133},
-    {"Ot", 0x4B34},
-    {"Ou", 0x4C35},
-    {"Ov", 0x4D36},
-    {"Ow", 0x4737},
-    {"Ox", 0x4838},
-    {"Oy", 0x4939},
-    {"OX", 0x0D3D},
-    // 54: Alt with a letter (ESC and the letter, or the letter's meta byte):
-    // the letter's scan code, no character
-    {"a", 0x1E00},
-    {"b", 0x3000},
-    {"c", 0x2E00},
-    {"d", 0x2000},
-    {"e", 0x1200},
-    {"f", 0x2100},
-    {"g", 0x2200},
-    {"h", 0x2300},
-    {"i", 0x1700},
-    {"j", 0x2400},
-    {"k", 0x2500},
-    {"l", 0x2600},
-    {"m", 0x3200},
-    {"n", 0x3100},
-    {"o", 0x1800},
-    {"p", 0x1900},
-    {"q", 0x1000},
-    {"r", 0x1300},
-    {"s", key::kAltS},
-    {"t", key::kAltT},
-    {"u", 0x1600},
-    {"v", 0x2F00},
-    {"w", 0x1100},
-    {"x", 0x2D00},
-    {"y", 0x1500},
-    {"z", 0x2C00},
+    {"[A", key::kUp},           // xterm, VT220, Linux; also ESC O A and ESC [ 1 ; 5 A
+    {"[B", key::kDown},         // xterm, VT220, Linux; also ESC O B and modified forms
+    {"[C", key::kRight},        // xterm, VT220, Linux; also ESC O C and modified forms
+    {"[D", key::kLeft},         // xterm, VT220, Linux; also ESC O D and modified forms
+    {"[H", key::kHome},         // xterm; also ESC O H
+    {"[F", key::kEnd},          // xterm; also ESC O F
+    {"[1~", key::kHome},        // VT220 keypad: Linux console, screen, tmux
+    {"[2~", key::kInsert},      // VT220 keypad: every terminal
+    {"[3~", key::kDelete},      // VT220 keypad: every terminal
+    {"[4~", key::kEnd},         // VT220 keypad: Linux console, screen, tmux
+    {"[5~", key::kPageUp},      // VT220 keypad: every terminal
+    {"[6~", key::kPageDown},    // VT220 keypad: every terminal
+    {"[7~", key::kHome},        // rxvt
+    {"[8~", key::kEnd},         // rxvt
+    {"[P", key::kF1},           // xterm, as ESC O P
+    {"[Q", key::kF2},           // xterm, as ESC O Q
+    {"[R", key::kF3},           // xterm, as ESC O R
+    {"[S", key::kF4},           // xterm, as ESC O S
+    {"[Z", key::kShiftTab},     // xterm, rxvt, tmux
+    {"[11~", key::kF1},         // rxvt, PuTTY
+    {"[12~", key::kF2},         // rxvt, PuTTY
+    {"[13~", key::kF3},         // rxvt, PuTTY
+    {"[14~", key::kF4},         // rxvt, PuTTY
+    {"[15~", key::kF5},         // xterm, rxvt, PuTTY
+    {"[17~", key::kF6},         // every terminal
+    {"[18~", key::kF7},         // every terminal
+    {"[19~", key::kF8},         // every terminal
+    {"[20~", key::kF9},         // every terminal
+    {"[21~", key::kF10},        // every terminal
+    {"[23~", key::kF11},        // every terminal
+    {"[24~", key::kF12},        // every terminal
+    {"[[A", key::kF1},          // Linux console
+    {"[[B", key::kF2},          // Linux console
+    {"[[C", key::kF3},          // Linux console
+    {"[[D", key::kF4},          // Linux console
+    {"[[E", key::kF5},          // Linux console
+    {"OM", key::kEnter},        // keypad Enter in application mode
+    {"Oj", key::kPadStar},      // keypad * in application mode
+    {"Ok", key::kPadPlus},      // keypad + in application mode
+    {"Ol", key::kPadComma},     // keypad , of a VT220
+    {"Om", key::kPadMinus},     // keypad - in application mode
+    {"On", key::kPadPeriod},    // keypad . in application mode
+    {"Oo", key::kPadSlash},     // keypad / in application mode
+    {"Op", key::kPad0},         // keypad 0 in application mode
+    {"Oq", key::kPad1},         // keypad 1 in application mode
+    {"Or", key::kPad2},         // keypad 2 in application mode
+    {"Os", key::kPad3},         // keypad 3 in application mode
+    {"Ot", key::kPad4},         // keypad 4 in application mode
+    {"Ou", key::kPad5},         // keypad 5 in application mode
+    {"Ov", key::kPad6},         // keypad 6 in application mode
+    {"Ow", key::kPad7},         // keypad 7 in application mode
+    {"Ox", key::kPad8},         // keypad 8 in application mode
+    {"Oy", key::kPad9},         // keypad 9 in application mode
+    {"OX", key::kPadEquals},    // keypad = of a VT220
+    {"a", key::kAltA},          // Alt-A: ESC a, or its meta byte
+    {"b", key::kAltB},          // Alt-B: ESC b, or its meta byte
+    {"c", key::kAltC},          // Alt-C: ESC c, or its meta byte
+    {"d", key::kAltD},          // Alt-D: ESC d, or its meta byte
+    {"e", key::kAltE},          // Alt-E: ESC e, or its meta byte
+    {"f", key::kAltF},          // Alt-F: ESC f, or its meta byte
+    {"g", key::kAltG},          // Alt-G: ESC g, or its meta byte
+    {"h", key::kAltH},          // Alt-H: ESC h, or its meta byte
+    {"i", key::kAltI},          // Alt-I: ESC i, or its meta byte
+    {"j", key::kAltJ},          // Alt-J: ESC j, or its meta byte
+    {"k", key::kAltK},          // Alt-K: ESC k, or its meta byte
+    {"l", key::kAltL},          // Alt-L: ESC l, or its meta byte
+    {"m", key::kAltM},          // Alt-M: ESC m, or its meta byte
+    {"n", key::kAltN},          // Alt-N: ESC n, or its meta byte
+    {"o", key::kAltO},          // Alt-O: ESC o, or its meta byte
+    {"p", key::kAltP},          // Alt-P: ESC p, or its meta byte
+    {"q", key::kAltQ},          // Alt-Q: ESC q, or its meta byte
+    {"r", key::kAltR},          // Alt-R: ESC r, or its meta byte
+    {"s", key::kAltS},          // Alt-S: ESC s, or its meta byte
+    {"t", key::kAltT},          // Alt-T: ESC t, or its meta byte
+    {"u", key::kAltU},          // Alt-U: ESC u, or its meta byte
+    {"v", key::kAltV},          // Alt-V: ESC v, or its meta byte
+    {"w", key::kAltW},          // Alt-W: ESC w, or its meta byte
+    {"x", key::kAltX},          // Alt-X: ESC x, or its meta byte
+    {"y", key::kAltY},          // Alt-Y: ESC y, or its meta byte
+    {"z", key::kAltZ},          // Alt-Z: ESC z, or its meta byte
 }};
 
 constexpr bool FormsAreUnique() {
@@ -132,8 +127,6 @@ constexpr bool FormsAreUnique() {
   return true;
 }
 static_assert(FormsAreUnique(), "a form listed twice, or a form without a key");
-static_assert(kSequences[14].code == 0x3B00 && kSequences[19].code == 0x3B00 && kSequences[31].code == 0x3B00);
-static_assert(kSequences[36].form == "OM" && kSequences[54].form == "a" && kSequences[79].form == "z");
 
 std::optional<std::uint16_t> Lookup(std::string_view form) {
   for (const KeySequence& sequence : kSequences) {
@@ -204,26 +197,6 @@ bool ValidContinuation(unsigned char lead, std::size_t index, unsigned char byte
     case 0xF4: return byte <= 0x8F;
     default: return true;
   }
-}
-
-char32_t DecodeUtf8(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  char32_t point = bytes.size() == 2 ? (lead & 0x1F) : bytes.size() == 3 ? (lead & 0x0F) : (lead & 0x07);
-  for (std::size_t i = 1; i < bytes.size(); ++i) point = point << 6 | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-  return point;
-}
-
-// The code page 437 byte (80h-FFh) showing a Unicode character, if any: the
-// glyph table read backwards. Bytes below 80h are typed as themselves.
-std::optional<std::uint8_t> Cp437ByteOf(char32_t point) {
-  static const std::array<char32_t, 128> kPoints = [] {
-    std::array<char32_t, 128> points{};
-    for (std::size_t i = 0; i < points.size(); ++i) points[i] = DecodeUtf8(Cp437Glyph(static_cast<std::uint8_t>(0x80 + i)));
-    return points;
-  }();
-  const auto found = std::find(kPoints.begin(), kPoints.end(), point);
-  if (found == kPoints.end()) return std::nullopt;
-  return static_cast<std::uint8_t>(0x80 + (found - kPoints.begin()));
 }
 
 }  // namespace
@@ -394,9 +367,9 @@ void KeyDecoder::TakeUtf8(unsigned char byte) {
   }
   pending_.push_back(static_cast<char>(byte));
   if (pending_.size() < Utf8Length(lead)) return;
-  const char32_t point = DecodeUtf8(pending_);
+  const std::string character = std::move(pending_);
   pending_.clear();
-  if (const auto cp437 = Cp437ByteOf(point)) keys_.push_back(CharacterKey(*cp437));
+  if (const auto cp437 = Cp437ByteOf(character)) keys_.push_back(CharacterKey(*cp437));
 }
 
 void KeyDecoder::LoneHighByte(unsigned char byte) {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/key_sequences.h"
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
+#include "platform/key_decoder.h"
 #include "platform/test_dir.h"
 
 namespace platform {

@@ -1,5 +1,7 @@
 // The BIOS keyboard on a terminal: standard input in raw mode, read when
 // ppoll() says a byte is there, decoded into BIOS key codes.
+#include "platform/terminal_keyboard.h"
+
 #include <errno.h>
 #include <poll.h>
 #include <pthread.h>
@@ -10,7 +12,7 @@
 #include <cstdlib>
 
 #include "platform/ctrl_break.h"
-#include "platform/keyboard.h"
+#include "platform/key_decoder.h"
 #include "platform/process.h"
 #include "platform/text_screen.h"
 

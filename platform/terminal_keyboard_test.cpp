@@ -14,7 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ctrl_break.h"
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
+#include "platform/terminal_keyboard.h"
 #include "platform/process.h"
 #include "platform/test_dir.h"
 #include "platform/test_terminal.h"

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -98,63 +97,7 @@ class TextScreen {
   std::unique_ptr<ScreenBackend> backend_;
 };
 
-/// The UTF-8 glyph of a CP437 byte (box drawing, 254 a square, 1-31 and 127
-/// their PC glyphs), so no byte from a file reaches the terminal raw.
-const char* Cp437Glyph(std::uint8_t ch);
-
-/// Converts CP437 text to UTF-8 glyphs.
-std::string Cp437ToUtf8(std::string_view text);
-
-/// Height of the terminal on standard output, 0 when it is not a terminal.
-int TerminalRows();
-
-/// What may be sent to a terminal besides text.
-struct TerminalFeatures {
-  bool colour = true;    ///< SGR colours
-  bool controls = true;  ///< clearing, cursor column and cursor shape
-};
-
-/// NO_COLOR (set and not empty) turns colour off; TERM=dumb turns every
-/// escape sequence off. Arguments are the variables' values or null.
-TerminalFeatures TerminalFeaturesFor(const char* noColor, const char* term);
-
-/// A line program's terminal backend writing to `fd`: a row when it ends,
-/// colours as SGR.
-std::unique_ptr<ScreenBackend> MakeTerminalLineBackend(int fd, TerminalFeatures features);
-
-/// A line program's backend for output that is not a terminal: each ended row
-/// as UTF-8 with trailing blanks trimmed, no escape sequences.
-std::unique_ptr<ScreenBackend> MakePlainLineBackend(int fd);
-
-/// A screen for a line program (`mavik`, `mavikdel`): SGR colours on a
-/// terminal (plain when NO_COLOR is set or TERM=dumb), plain UTF-8 lines with
-/// trailing blanks trimmed when standard output is not a terminal.
-std::unique_ptr<TextScreen> OpenLineScreen(int rows);
-
-/// A full-screen program's backend writing to `fd`: the alternate screen from
-/// the first BeforeInput on, then at each BeforeInput only the cells that
-/// changed; SGR colours (reverse video for bars without colour); a resize
-/// (SIGWINCH) draws everything again. Restore leaves the alternate screen and
-/// prints the rows marked by KeepRowsOnExit on the normal screen.
-std::unique_ptr<ScreenBackend> MakeTerminalFullScreenBackend(int fd, TerminalFeatures features);
-
-/// The full-screen terminal backend for `mavikcfg` and `mavikvu` on standard
-/// output: the alternate screen, only changed cells sent, resizes redrawn.
-/// Null, with `problem` saying why in one line, when standard input or output
-/// is not a terminal, TERM is dumb, or the terminal is smaller than 80x`rows`.
-/// `program` names the program in the problem text ("This program" if empty).
-std::unique_ptr<ScreenBackend> MakeFullScreenBackend(int rows, std::string& problem, std::string_view program = {});
-
-/// A screen drawn by MakeFullScreenBackend; null with `problem` set when the
-/// terminal cannot hold one.
-std::unique_ptr<TextScreen> OpenFullScreen(int rows, std::string& problem, std::string_view program = {});
-
 /// A screen that draws nowhere; tests read its cells.
 std::unique_ptr<TextScreen> OpenHeadlessScreen(int rows);
-
-/// Reads one line from standard input (the DOS keyboard line input). Shows the
-/// cursor's row first; the typed text and its line end are echoed onto the
-/// screen as DOS would. False at the end of input.
-bool ReadConsoleLine(TextScreen& screen, std::string& line);
 
 }  // namespace platform

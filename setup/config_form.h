@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "setup/config_file.h"

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "common/screen_ops.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "setup/test_support.h"
 
 namespace setup {
 namespace {
 
-using platform::ScriptedKeyboard;
+using platform::testing::ScriptedKeyboard;
 using testing::BlankAt;
 using testing::TextAt;
 namespace key = platform::key;
@@ -52,7 +53,7 @@ struct FormUnderTest {
     try {
       form.Run();
       return true;
-    } catch (const platform::KeyScriptEnded&) {
+    } catch (const platform::testing::KeyScriptEnded&) {
       return false;
     }
   }
@@ -508,7 +509,7 @@ TEST(ConfigFormTest, ALongValueScrollsSoTheCursorStaysInTheBar) {
 
 TEST(ConfigFormTest, ClicksActivateFieldsSelectChoicesAndTheEscHintLeaves) {
   using platform::MouseEvent;
-  using platform::Press;
+  using platform::testing::Press;
   struct Case {
     const char* what;
     std::vector<MouseEvent> mice;
@@ -528,7 +529,7 @@ TEST(ConfigFormTest, ClicksActivateFieldsSelectChoicesAndTheEscHintLeaves) {
       {"the right button does nothing", {Press(8, 12, MouseEvent::Button::kRight)}, 1, 0, "", 38, false},
       {"a release or a wheel turn does nothing",
        {{.kind = MouseEvent::Kind::kRelease, .button = MouseEvent::Button::kLeft, .column = 8, .row = 12},
-        platform::Wheel(8, 12, true)},
+        platform::testing::Wheel(8, 12, true)},
        1, 0, "", 38, false},
       {"a click on the frame or the help window does nothing", {Press(1, 12), Press(10, 2), Press(10, 21)}, 1, 0, "",
        38, false},

@@ -3,15 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
-#include "setup/config_file.h"
-#include "setup/excluded_areas.h"
+#include "setup/run_state.h"
 
 namespace setup {
 
@@ -29,17 +27,6 @@ class SetupConsole {
   virtual platform::Keyboard* OpenForm(platform::TextScreen& screen, std::string& problem) = 0;
 };
 
-/// The state of one run.
-struct SetupRun {
-  std::string configPath = "mavik.cfg";
-  bool createdInThisRun = false;  ///< this run wrote a new file with defaults
-  int screenRows = 25;
-  bool desqviewPresent = false;
-  Settings settings;
-  AreaTable areas;
-  std::string loadedRaDirectory;  ///< the RA directory the area names came from
-};
-
 /// The RA directory from environment strings ("NAME=value", null-terminated
 /// list): the first whose name is RA in any case, upper-cased, a trailing
 /// backslash removed, "C:" made "C:\". nullopt when there is none.
@@ -49,8 +36,5 @@ std::optional<std::string> RaDirectoryFromEnvironment(const char* const* environ
 /// screen until the form opens). Ends through platform::EndRun.
 void RunSetup(SetupRun& run, const std::vector<std::string>& args, platform::TextScreen& screen,
               SetupConsole& console, const char* const* environment);
-
-/// The program: --help and --version, then RunSetup on the terminal.
-int RunSetupProgram(int argc, char** argv);
 
 }  // namespace setup

@@ -43,7 +43,7 @@ class BreakingKeyboard final : public platform::Keyboard {
       platform::BreakCheck();
       ADD_FAILURE() << "the break handler did not end the run";
     }
-    throw platform::KeyScriptEnded{};
+    throw platform::testing::KeyScriptEnded{};
   }
   std::deque<std::uint16_t> keys;
   bool breakAtEnd = false;
@@ -333,7 +333,7 @@ TEST(SetupDriverTest, AFailedSaveSaysWhyInTheHelpWindowAndKeepsTheForm) {
   EXPECT_EQ(platform::RunMain([&] {
               try {
                 RunSetup(t.run, {"C:\\MAVIK.CFG"}, *t.screen, t.console, t.environment.data());
-              } catch (const platform::KeyScriptEnded&) {
+              } catch (const platform::testing::KeyScriptEnded&) {
               }
             }),
             0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 

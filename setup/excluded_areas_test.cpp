@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "common/format.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "setup/test_support.h"
 
 namespace setup {
 namespace {
 
-using platform::ScriptedKeyboard;
+using platform::testing::ScriptedKeyboard;
 using testing::TextAt;
 namespace key = platform::key;
 
@@ -138,7 +139,7 @@ struct PickerUnderTest {
     try {
       RunAreaPicker(*screen, keys, table, list);
       return true;
-    } catch (const platform::KeyScriptEnded&) {
+    } catch (const platform::testing::KeyScriptEnded&) {
       return false;
     }
   }
@@ -289,8 +290,8 @@ TEST(ExcludedAreasTest, SpaceAndEnterToggleMarks) {
 }
 
 TEST(ExcludedAreasTest, AClickTogglesAnAreasMarkAndTheWheelMovesTheList) {
-  using platform::Press;
-  using platform::Wheel;
+  using platform::testing::Press;
+  using platform::testing::Wheel;
   struct Case {
     const char* what;
     std::vector<std::uint16_t> keys;

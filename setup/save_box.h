@@ -1,6 +1,7 @@
 // The Save/Abort box, opened over the help window when the form is left.
 #pragma once
 
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 

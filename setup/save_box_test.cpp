@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "setup/test_support.h"
 
@@ -18,8 +19,8 @@ TEST(SaveBoxTest, DrawnOverTheHelpWindowWithSaveSelected) {
   for (int row = 18; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) screen->WriteCell(column, row, 'h', 0x0F);
   }
-  platform::ScriptedKeyboard keys{};
-  EXPECT_THROW(RunSaveAbortBox(*screen, keys), platform::KeyScriptEnded);
+  platform::testing::ScriptedKeyboard keys{};
+  EXPECT_THROW(RunSaveAbortBox(*screen, keys), platform::testing::KeyScriptEnded);
   EXPECT_FALSE(screen->cursorVisible());
   EXPECT_TRUE(TextAt(*screen, 27, 18, "\xD5" + std::string(25, '\xCD') + "\xB8", kBlue));
   EXPECT_TRUE(TextAt(*screen, 27, 19, "\xB3" + std::string(25, ' ') + "\xB3", kBlue));
@@ -57,7 +58,7 @@ TEST(SaveBoxTest, KeysChooseSaveOrAbortOrGoBack) {
   };
   for (const Case& c : cases) {
     auto screen = platform::OpenHeadlessScreen(25);
-    platform::ScriptedKeyboard keys{};
+    platform::testing::ScriptedKeyboard keys{};
     for (const std::uint16_t code : c.keys) keys.Add(code);
     EXPECT_EQ(RunSaveAbortBox(*screen, keys), c.choice) << c.what;
     EXPECT_EQ(keys.left(), 0u) << c.what;
@@ -65,7 +66,7 @@ TEST(SaveBoxTest, KeysChooseSaveOrAbortOrGoBack) {
 }
 
 TEST(SaveBoxTest, AClickOnAChoiceTakesIt) {
-  using platform::Press;
+  using platform::testing::Press;
   struct Case {
     const char* what;
     std::vector<platform::MouseEvent> mice;
@@ -83,7 +84,7 @@ TEST(SaveBoxTest, AClickOnAChoiceTakesIt) {
   };
   for (const Case& c : cases) {
     auto screen = platform::OpenHeadlessScreen(25);
-    platform::ScriptedKeyboard keys{};
+    platform::testing::ScriptedKeyboard keys{};
     for (const platform::MouseEvent& mouse : c.mice) keys.Add(mouse);
     EXPECT_EQ(RunSaveAbortBox(*screen, keys), c.choice) << c.what;
     EXPECT_EQ(keys.left(), 0u) << c.what;
@@ -92,8 +93,8 @@ TEST(SaveBoxTest, AClickOnAChoiceTakesIt) {
 
 TEST(SaveBoxTest, ArrowsMoveTheHighlight) {
   auto screen = platform::OpenHeadlessScreen(25);
-  platform::ScriptedKeyboard keys{key::kRight};
-  EXPECT_THROW(RunSaveAbortBox(*screen, keys), platform::KeyScriptEnded);
+  platform::testing::ScriptedKeyboard keys{key::kRight};
+  EXPECT_THROW(RunSaveAbortBox(*screen, keys), platform::testing::KeyScriptEnded);
   EXPECT_TRUE(TextAt(*screen, 32, 20, "Save", kGrey));
   EXPECT_TRUE(TextAt(*screen, 37, 20, "Abort", kInverse));
   EXPECT_TRUE(TextAt(*screen, 42, 20, " Changes", kGrey));
@@ -101,7 +102,7 @@ TEST(SaveBoxTest, ArrowsMoveTheHighlight) {
 
 TEST(SaveBoxTest, EscPutsTheHelpWindowTitleBack) {
   auto screen = platform::OpenHeadlessScreen(25);
-  platform::ScriptedKeyboard keys{key::kEsc};
+  platform::testing::ScriptedKeyboard keys{key::kEsc};
   EXPECT_EQ(RunSaveAbortBox(*screen, keys), BoxChoice::kBackToForm);
   EXPECT_TRUE(TextAt(*screen, 27, 18, "[ Help And Example Window ]", kWhite));
   for (int row = 19; row <= 25; ++row) EXPECT_TRUE(testing::BlankAt(*screen, 1, 80, row, 0x07)) << row;

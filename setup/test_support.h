@@ -13,6 +13,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/test_dir.h"
+#include "platform/test_keyboard.h"
 #include "platform/text_screen.h"
 
 namespace setup::testing {

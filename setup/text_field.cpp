@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
 
 namespace setup {
 

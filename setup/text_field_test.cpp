@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
 
 namespace setup {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
-#include "viewer/viewer_run.h"
+#include "viewer/run_state.h"
 
 namespace viewer {
 

@@ -185,7 +185,7 @@ class BreakingKeyboard final : public platform::Keyboard {
     platform::RaiseBreak();
     platform::BreakCheck();
     ADD_FAILURE() << "the break handler returned";
-    throw platform::KeyScriptEnded{};
+    throw platform::testing::KeyScriptEnded{};
   }
 };
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "viewer/viewer_run.h"
+#include "viewer/run_state.h"
 
 namespace viewer {
 

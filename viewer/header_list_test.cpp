@@ -167,8 +167,8 @@ TEST(HeaderListTest, NinetyHeadersAreTheLimit) {
 }
 
 TEST(HeaderListTest, ClicksSelectAndViewTheWheelMovesAndAViewGoesBackOnARightClick) {
-  using platform::Press;
-  using platform::Wheel;
+  using platform::testing::Press;
+  using platform::testing::Wheel;
   constexpr auto kRight = platform::MouseEvent::Button::kRight;
   enum class Shows { kList, kView, kEnded };
   struct Case {

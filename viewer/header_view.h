@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/template.h"
-#include "viewer/viewer_run.h"
+#include "viewer/run_state.h"
 
 namespace viewer {
 

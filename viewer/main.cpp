@@ -8,58 +8,14 @@
 #include "common/program_options.h"
 #include "common/screen_ops.h"
 #include "platform/ctrl_break.h"
-#include "platform/keyboard.h"
+#include "platform/full_screen_backend.h"
 #include "platform/process.h"
-#include "platform/text_screen.h"
+#include "platform/terminal_keyboard.h"
 #include "viewer/driver.h"
-
-namespace {
-
-constexpr const char* kHelpText =
-    "Usage: mavikvu [CONFIG]\n"
-    "Shows the custom header templates (*.HDR) that lie beside the Mavikline\n"
-    "configuration, as written or filled in with the values of a sample file area,\n"
-    "so a template can be checked before mavik uses it as MAVIK.HDR. Changes no file.\n"
-    "\n"
-    "  CONFIG     the configuration file (default: mavik.cfg in the current\n"
-    "             directory); a DOS path such as C:\\RA\\MAVIK.CFG or a path on this\n"
-    "             machine; it must not start with a '.'\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "Keys in the header list:\n"
-    "  Up, Down, Left, Right (15 entries), Home, End   select a header\n"
-    "  Enter                                           view the selected header\n"
-    "  Esc                                             end the program\n"
-    "Keys in a header view:\n"
-    "  Alt-S   simulate: the header filled with a sample area picked at random\n"
-    "  Alt-T   the template as written; triangles mark its first and last line\n"
-    "  Esc     back to the list\n"
-    "If your terminal does not pass Alt, press Esc and the letter quickly.\n"
-    "\n"
-    "Files read:\n"
-    "  CONFIG     lines 1 to 3: version (must be 2.1), sysop name, BBS name\n"
-    "  *.HDR      the header templates in the directory of CONFIG; the one named\n"
-    "             MAVIK.HDR (marked with *) is the one mavik uses\n"
-    "\n"
-    "Environment:\n"
-    "  MAVIK_DRIVES  where DOS drives are on this machine, e.g.\n"
-    "                'C=/srv/bbs/c;D=/srv/cdrom'\n"
-    "  NO_COLOR      when set and not empty, no colours (the bar in reverse video)\n"
-    "  TERM          the terminal type; the program needs a terminal of at least\n"
-    "                80x25, and refuses TERM=dumb\n"
-    "  ESCDELAY      milliseconds to tell a lone Esc from a key sequence (default 50)\n"
-    "  TZ            the time zone of the date and time shown in simulations\n"
-    "\n"
-    "Exit status:\n"
-    "  0  always after a run, also when it ends with a message on the screen\n"
-    "  1  standard input or output is not a terminal, or it is too small\n"
-    "  2  an unexpected internal error\n";
-
-}  // namespace
+#include "viewer/help_text.h"
 
 int main(int argc, char** argv) {
-  if (auto code = common::AnswerInfoOption(argc, argv, "mavikvu", kHelpText)) return *code;
+  if (auto code = common::AnswerInfoOption(argc, argv, "mavikvu", viewer::kHelpText)) return *code;
   platform::InstallBreakSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return platform::RunMain([&args] {

@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/test_dir.h"
+#include "platform/test_keyboard.h"
 #include "platform/text_screen.h"
 #include "viewer/driver.h"
 #include "viewer/header_view.h"
@@ -40,7 +42,7 @@ class StepKeyboard final : public platform::Keyboard {
   explicit StepKeyboard(std::vector<Step> steps) : steps_(std::move(steps)) {}
   std::uint16_t ReadKey(platform::TextScreen& screen) override {
     screen.BeforeInput();
-    if (next_ == steps_.size()) throw platform::KeyScriptEnded{};
+    if (next_ == steps_.size()) throw platform::testing::KeyScriptEnded{};
     const Step& step = steps_[next_++];
     if (step.before) step.before();
     mouse_ = step.mouse;
@@ -103,7 +105,7 @@ inline ViewerResult RunViewerWith(const std::vector<std::string>& args, std::vec
   result.exitCode = platform::RunMain([&] {
     try {
       RunViewer(*result.screen, keyboard, args, clock);
-    } catch (const platform::KeyScriptEnded&) {
+    } catch (const platform::testing::KeyScriptEnded&) {
       result.waitingForKey = true;
     }
   });

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/key_sequences.h"
-#include "platform/keyboard.h"
+#include "platform/key_codes.h"
+#include "platform/key_decoder.h"
 
 namespace {
 

@@ -1,22 +1,19 @@
 // How a line program's screen reaches the world: a terminal gets each row as
 // it ends, in colour; a pipe or a file gets plain UTF-8 lines.
-#include <errno.h>
-#include <poll.h>
+#include "platform/line_backends.h"
+
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/ctrl_break.h"
 #include "platform/process.h"
-#include "platform/terminal_output.h"
-#include "platform/text_screen.h"
 
 namespace platform {
 
@@ -25,7 +22,7 @@ namespace {
 // Shown cursor and plain attributes, for a signal that ends the run before
 // any destructor can run.
 constexpr const char* kResetColourAndCursor = "\x1B[0m\x1B[?25h";
-constexpr const char* kShowCursor = "\x1B[?25h";
+constexpr const char* kShowCursorOnly = "\x1B[?25h";
 
 class TerminalLineBackend final : public ScreenBackend {
  public:
@@ -36,7 +33,7 @@ class TerminalLineBackend final : public ScreenBackend {
     if (!ownsTerminal_) return;
     SetTerminalRestore({});
     ReleaseEmergencyTerminalReset(kResetColourAndCursor);
-    ReleaseEmergencyTerminalReset(kShowCursor);
+    ReleaseEmergencyTerminalReset(kShowCursorOnly);
   }
   TerminalLineBackend(const TerminalLineBackend&) = delete;
   TerminalLineBackend& operator=(const TerminalLineBackend&) = delete;
@@ -46,7 +43,7 @@ class TerminalLineBackend final : public ScreenBackend {
   void TakeTerminal() {
     ownsTerminal_ = true;
     SetTerminalRestore([this] { Restore(); });
-    if (features_.controls) SetEmergencyTerminalReset(features_.colour ? kResetColourAndCursor : kShowCursor);
+    if (features_.controls) SetEmergencyTerminalReset(features_.colour ? kResetColourAndCursor : kShowCursorOnly);
   }
 
   void RowEnded(const TextScreen& screen, int row) override;
@@ -57,7 +54,7 @@ class TerminalLineBackend final : public ScreenBackend {
   void Restore() override;
 
  private:
-  int LastShownColumn(const TextScreen& screen, int row) const;
+  // Columns 1 to `lastColumn` of a row, from plain attributes back to plain ones.
   void AppendCells(const TextScreen& screen, int row, int lastColumn);
   void Emit(std::string_view bytes) {
     out_.Write(bytes);
@@ -78,31 +75,11 @@ class TerminalLineBackend final : public ScreenBackend {
   bool ownsTerminal_ = false;
 };
 
-int TerminalLineBackend::LastShownColumn(const TextScreen& screen, int row) const {
-  for (int column = kScreenColumns; column >= 1; --column) {
-    const Cell& cell = screen.At(column, row);
-    if (!IsBlankGlyph(cell.ch)) return column;
-    // A blank on a coloured background is a bar the user sees.
-    if (features_.colour && (cell.attr & 0x70) != 0) return column;
-  }
-  return 0;
-}
-
 void TerminalLineBackend::AppendCells(const TextScreen& screen, int row, int lastColumn) {
-  // Every printed row ends with a reset, so a row starts in plain colours.
-  std::string current = "\x1B[0m";
-  for (int column = 1; column <= lastColumn; ++column) {
-    const Cell& cell = screen.At(column, row);
-    if (features_.colour) {
-      std::string wanted = Sgr(cell.attr);
-      if (wanted != current) {
-        Emit(wanted);
-        current = std::move(wanted);
-      }
-    }
-    Emit(Cp437Glyph(cell.ch));
-  }
-  if (features_.colour) Emit("\x1B[0m");
+  restored_ = false;
+  WriteRowCells(out_, screen, row, lastColumn, features_.colour);
+  // Every printed row ends with a reset, so the next one starts in plain colours.
+  if (features_.colour) Emit(kResetAttributes);
 }
 
 void TerminalLineBackend::RowEnded(const TextScreen& screen, int row) {
@@ -116,11 +93,11 @@ void TerminalLineBackend::RowEnded(const TextScreen& screen, int row) {
   }
   echoedRow_ = 0;
   if (lineOpen_) Emit("\r");
-  const int lastColumn = LastShownColumn(screen, row);
+  const int lastColumn = LastShownColumn(screen, row, features_.colour);
   AppendCells(screen, row, lastColumn);
   if (lineOpen_) {
     if (features_.controls) {
-      Emit("\x1B[K");
+      Emit(kClearToEndOfRow);
     } else if (openLineWidth_ > lastColumn) {
       Emit(std::string(static_cast<std::size_t>(openLineWidth_ - lastColumn), ' '));
     }
@@ -134,14 +111,12 @@ void TerminalLineBackend::RowEnded(const TextScreen& screen, int row) {
 void TerminalLineBackend::BeforeInput(const TextScreen& screen) {
   const int row = screen.cursorRow();
   const int column = screen.cursorColumn();
-  const int lastColumn = LastShownColumn(screen, row);
+  const int lastColumn = LastShownColumn(screen, row, features_.colour);
   if (lineOpen_) Emit("\r");
   AppendCells(screen, row, lastColumn);
   if (features_.controls) {
-    if (lineOpen_) Emit("\x1B[K");
-    char move[16];
-    std::snprintf(move, sizeof move, "\x1B[%dG", column);
-    Emit(move);
+    if (lineOpen_) Emit(kClearToEndOfRow);
+    Emit(CursorToColumn(column));
     CursorVisible(screen.cursorVisible());
     openLineWidth_ = lastColumn;
   } else {
@@ -166,7 +141,7 @@ void TerminalLineBackend::AfterInput(const TextScreen& screen, bool terminalEcho
 void TerminalLineBackend::Cleared(const TextScreen& /*screen*/) {
   echoedRow_ = 0;
   if (features_.controls) {
-    Emit("\x1B[H\x1B[2J");
+    Emit(kClearScreen);
   } else if (lineOpen_) {
     // Nothing can be wiped; keep what the user answered and start afresh.
     Emit("\r\n");
@@ -178,7 +153,7 @@ void TerminalLineBackend::Cleared(const TextScreen& /*screen*/) {
 
 void TerminalLineBackend::CursorVisible(bool visible) {
   if (!features_.controls || visible == cursorShown_) return;
-  Emit(visible ? "\x1B[?25h" : "\x1B[?25l");
+  Emit(visible ? kShowCursor : kHideCursor);
   cursorShown_ = visible;
 }
 
@@ -186,8 +161,8 @@ void TerminalLineBackend::Restore() {
   if (restored_) return;
   if (lineOpen_) Emit("\r\n");  // so the shell's prompt starts on a line of its own
   lineOpen_ = false;
-  if (features_.colour) Emit("\x1B[0m");
-  if (features_.controls) Emit("\x1B[?25h");
+  if (features_.colour) Emit(kResetAttributes);
+  if (features_.controls) Emit(kShowCursor);
   cursorShown_ = true;
   out_.Flush();
   restored_ = true;
@@ -198,9 +173,7 @@ class PlainLineBackend final : public ScreenBackend {
   explicit PlainLineBackend(int fd) : out_(fd) {}
 
   void RowEnded(const TextScreen& screen, int row) override {
-    int lastColumn = kScreenColumns;
-    while (lastColumn >= 1 && IsBlankGlyph(screen.At(lastColumn, row).ch)) --lastColumn;
-    for (int column = 1; column <= lastColumn; ++column) out_.Write(Cp437Glyph(screen.At(column, row).ch));
+    WriteRowCells(out_, screen, row, LastShownColumn(screen, row, false), false);
     out_.Write("\n");
     out_.Flush();
   }
@@ -216,18 +189,6 @@ class PlainLineBackend final : public ScreenBackend {
 };
 
 }  // namespace
-
-TerminalFeatures TerminalFeaturesFor(const char* noColor, const char* term) {
-  TerminalFeatures features;
-  // no-color.org: set and not empty, whatever the value.
-  if (noColor != nullptr && noColor[0] != '\0') features.colour = false;
-  // A dumb terminal shows an escape sequence as garbage.
-  if (term != nullptr && std::strcmp(term, "dumb") == 0) {
-    features.colour = false;
-    features.controls = false;
-  }
-  return features;
-}
 
 std::unique_ptr<ScreenBackend> MakeTerminalLineBackend(int fd, TerminalFeatures features) {
   return std::make_unique<TerminalLineBackend>(fd, features);

@@ -1,4 +1,6 @@
-#include "viewer/viewer_run.h"
+// What every part of the viewer does the same way: writing text, the two
+// ways out of a run (a failure message, Esc in the list) and reading a key.
+#include "viewer/run_state.h"
 
 #include "common/screen_ops.h"
 #include "platform/process.h"

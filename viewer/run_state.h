@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos_clock.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 

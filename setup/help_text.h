@@ -1,0 +1,55 @@
+// What `mavikcfg --help` prints.
+#pragma once
+
+#include <string_view>
+
+namespace setup {
+
+/// The usage, keys, environment, files and exit codes of mavikcfg.
+inline constexpr std::string_view kHelpText =
+    "Usage: mavikcfg [CONFIG]\n"
+    "Create, upgrade or edit the Mavikline configuration file in a full-screen form.\n"
+    "\n"
+    "CONFIG is the configuration file's path (a DOS path such as D:\\BBS\\MAVIK.CFG,\n"
+    "or a path on this machine); without it, mavik.cfg in the current directory.\n"
+    "A path ending in ':' or '\\' is refused: name the file itself.\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "A configuration that does not exist yet is created with defaults before the\n"
+    "form opens: the RA directory comes from the RA environment variable or is\n"
+    "asked for, and the sysop name, BBS name and alternate file list path are\n"
+    "taken from CONFIG.RA in it. A version 2.0 file is upgraded in place.\n"
+    "These steps also work with standard input not a terminal, e.g.\n"
+    "  RA='C:\\RA' mavikcfg </dev/null\n"
+    "creates the file; the form itself needs a terminal of at least 80x25.\n"
+    "\n"
+    "Keys of the form:\n"
+    "  Enter, Down / Up     next / previous field\n"
+    "  Left / Right         change a choice (YES/NO, styles)\n"
+    "  Backspace            remove the last character of a text field\n"
+    "  F2                   pick the file areas to exclude (on that field)\n"
+    "  Esc                  leave the form: Save or Abort (Esc goes back)\n"
+    "In the area list: Up/Down, PgUp/PgDn, Home/End move; Space marks an area,\n"
+    "Enter marks it and moves down; Esc goes back to the form.\n"
+    "Ctrl-C, SIGTERM or SIGHUP while the form is open abort as Abort does.\n"
+    "\n"
+    "Environment:\n"
+    "  RA            the RemoteAccess directory, read when a new file is created\n"
+    "  MAVIK_DRIVES  host directories of the DOS drives, e.g. 'C=/srv/bbs/c;D=/mnt/cd'\n"
+    "  NO_COLOR      when set and not empty, no colours (highlights in reverse video)\n"
+    "  TERM          the terminal type; 'dumb' allows no full-screen form\n"
+    "  ESCDELAY      milliseconds a lone Esc waits for the rest of a key (default 50)\n"
+    "\n"
+    "Files:\n"
+    "  CONFIG (mavik.cfg)        read, and written whole on create, upgrade and Save\n"
+    "  mavik.tmp beside CONFIG   the new file until it is renamed into place\n"
+    "  CONFIG.RA, FILES.RA       read from the RA directory (names only)\n"
+    "\n"
+    "Exit status: 0 when saved, aborted or refused with a message; 1 when a file\n"
+    "could not be read or written, or the form could not open; 2 on an\n"
+    "unexpected error.\n";
+
+}  // namespace setup
