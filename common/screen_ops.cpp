@@ -2,7 +2,7 @@
 #include "common/screen_ops.h"
 
 #include "platform/ctrl_break.h"
-#include "platform/line_backends.h"
+#include "platform/terminal_session.h"
 
 namespace common {
 

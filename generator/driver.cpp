@@ -20,6 +20,7 @@
 #include "platform/dos_text.h"
 #include "platform/line_backends.h"
 #include "platform/process.h"
+#include "platform/terminal_session.h"
 
 namespace generator {
 
@@ -129,7 +130,7 @@ void Run(GeneratorRun& run) {
 int RunGenerator(int argc, const char* const* argv) {
   // --help and --version touch no file and no screen.
   if (const auto answered = common::AnswerInfoOption(argc, argv, "mavik", kHelpText)) return *answered;
-  platform::InstallBreakSignals();
+  platform::Terminal().InstallSignals();
   return platform::RunMain([argc, argv] {
     GeneratorRun run;
     if (argc > 1) run.configPath = argv[1];

@@ -1,15 +1,18 @@
-// DOS keyboard line input for the line programs: a line from standard input,
-// echoed onto the screen as DOS echoes what is typed.
+// DOS keyboard input before a full screen opens: a line from standard input,
+// echoed onto the screen as DOS echoes what is typed, or one key unechoed.
 #include "platform/console_input.h"
 
 #include <errno.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/ctrl_break.h"
+#include "platform/key_codes.h"
+#include "platform/terminal_keyboard.h"
+#include "platform/terminal_session.h"
 
 namespace platform {
 
@@ -28,14 +31,14 @@ bool TerminalEchoesLines() {
 
 enum class ReadResult { kByte, kEnd };
 
-// One byte of standard input. The wait is a break check: a signal interrupts
-// poll() whatever SA_RESTART says, so a Ctrl-C while the user thinks is acted
-// on at once.
+// One byte of standard input. The wait is a break check: a signal ends it
+// whatever SA_RESTART says, so a Ctrl-C while the user thinks is acted on at
+// once.
 ReadResult ReadByte(char& byte) {
   for (;;) {
-    pollfd ready{STDIN_FILENO, POLLIN, 0};
-    if (poll(&ready, 1, -1) < 0) {
-      if (errno != EINTR) return ReadResult::kEnd;
+    const InputWait wait = Terminal().WaitForInput(-1);
+    if (wait == InputWait::kFailed) return ReadResult::kEnd;
+    if (wait == InputWait::kInterrupted) {
       BreakCheck();
       continue;
     }
@@ -83,6 +86,18 @@ bool ReadConsoleLine(TextScreen& screen, std::string& line) {
   screen.SetCursor(column, row);
   screen.LineBreak();
   return true;
+}
+
+std::uint16_t ReadConsoleKey(TextScreen& screen) {
+  // On a terminal, raw mode only while the key is awaited; the modes found
+  // come back after it.
+  if (const std::unique_ptr<Keyboard> keyboard = OpenTerminalKeyboard()) return keyboard->ReadKey(screen);
+  BreakCheck();
+  screen.BeforeInput();
+  char byte = 0;
+  if (ReadByte(byte) != ReadResult::kByte) return 0;
+  screen.AfterInput(false);
+  return CharacterKey(static_cast<std::uint8_t>(byte));
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/ctrl_break.h"
 #include "platform/line_backends.h"
 #include "platform/process.h"
+#include "platform/terminal_session.h"
 #include "platform/test_screen.h"
 #include "platform/test_terminal.h"
 
@@ -113,7 +114,7 @@ TEST_F(ConsoleInputTest, ABreakWhileWaitingRunsTheBreakHandler) {
   sigaction(SIGINT, nullptr, &saved[0]);
   sigaction(SIGTERM, nullptr, &saved[1]);
   sigaction(SIGHUP, nullptr, &saved[2]);
-  InstallBreakSignals();
+  Terminal().InstallSignals();
   SetBreakHandler([] { throw BreakSeen{}; });
 
   // No input comes: only the signal can end the wait.

@@ -21,6 +21,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_text.h"
 #include "platform/process.h"
+#include "platform/terminal_session.h"
 #include "platform/test_dir.h"
 
 namespace platform {
@@ -186,7 +187,7 @@ TEST_F(CtrlBreakTest, TheHandlerEndsTheRunThroughRunMain) {
 }
 
 TEST_F(CtrlBreakTest, SignalsOnlyRaiseTheFlag) {
-  InstallBreakSignals();
+  Terminal().InstallSignals();
   int runs = 0;
   SetBreakHandler([&] { ++runs; });
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
@@ -198,7 +199,7 @@ TEST_F(CtrlBreakTest, SignalsOnlyRaiseTheFlag) {
 }
 
 TEST_F(CtrlBreakTest, ABlockingReadIsInterruptedNotRestarted) {
-  InstallBreakSignals();
+  Terminal().InstallSignals();
   SetBreakHandler([] {});
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -225,7 +226,7 @@ TEST_F(CtrlBreakTest, ABlockingReadIsInterruptedNotRestarted) {
 }
 
 TEST_F(CtrlBreakTest, ABreakEndsAWaitOnAPipe) {
-  InstallBreakSignals();
+  Terminal().InstallSignals();
   int runs = 0;
   SetBreakHandler([&] {
     ++runs;
@@ -263,70 +264,6 @@ TEST_F(CtrlBreakTest, ABreakEndsAWaitOnAPipe) {
     if (writer >= 0) close(writer);
   }
   EXPECT_EQ(runs, 2);
-}
-
-TEST_F(CtrlBreakTest, BeforeAHandlerASignalResetsTheTerminalAndEndsTheProcess) {
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      dup2(fds[1], STDOUT_FILENO);
-      InstallBreakSignals();
-      SetEmergencyTerminalReset("\x1B[0m\x1B[?25h");
-      raise(signalNumber);
-      _exit(0);  // not reached when the signal ends the process
-    }
-    close(fds[1]);
-    std::string output;
-    char chunk[64];
-    ssize_t got = 0;
-    while ((got = read(fds[0], chunk, sizeof chunk)) > 0) output.append(chunk, static_cast<std::size_t>(got));
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber;
-    if (WIFSIGNALED(status)) {
-      EXPECT_EQ(WTERMSIG(status), signalNumber);
-    }
-    EXPECT_EQ(output, "\x1B[0m\x1B[?25h") << signalNumber;
-  }
-}
-
-TEST_F(CtrlBreakTest, BeforeAHandlerASignalPutsTheTerminalModesBack) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  termios cooked{};
-  ASSERT_EQ(tcgetattr(terminal, &cooked), 0);
-  ASSERT_NE(cooked.c_lflag & ICANON, 0u);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    static termios found;
-    found = cooked;
-    termios raw = cooked;
-    cfmakeraw(&raw);
-    tcsetattr(terminal, TCSANOW, &raw);
-    InstallBreakSignals();
-    SetEmergencyTerminalMode(terminal, &found);
-    raise(SIGHUP);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status));
-  termios after{};
-  ASSERT_EQ(tcgetattr(terminal, &after), 0);
-  EXPECT_NE(after.c_lflag & ICANON, 0u);
-  EXPECT_NE(after.c_lflag & ECHO, 0u);
-  EXPECT_EQ(after.c_lflag, cooked.c_lflag);
-  close(terminal);
-  close(master);
 }
 
 }  // namespace

@@ -3,12 +3,9 @@
 // that changed since the last one.
 #include "platform/full_screen_backend.h"
 
-#include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +13,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/ctrl_break.h"
-#include "platform/process.h"
+#include "platform/terminal_session.h"
 
 namespace platform {
 
@@ -30,34 +26,18 @@ constexpr const char* kLeaveFullScreen = "\x1B[0m\x1B[?25h\x1B[?1049l";
 // Longest stretch of unchanged cells sent again rather than jumped over.
 constexpr std::size_t kMaxBridgeBytes = 12;
 
-// Set by SIGWINCH; the next flush draws everything afresh.
-std::atomic<bool> resized{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void OnResize(int /*signalNumber*/) { resized.store(true); }
-
-// The resize handler is installed by the first backend and the action found
-// put back by the last, so a backend replacing another keeps it.
-int openBackends = 0;
-struct sigaction foundResizeAction {};
-
 class FullScreenBackend final : public ScreenBackend {
  public:
   FullScreenBackend(int fd, TerminalFeatures features) : out_(fd), colour_(features.colour) {
-    restoreKey_ = AddTerminalRestore([this] { Restore(); });
-    if (openBackends++ == 0) {
-      struct sigaction action {};
-      action.sa_handler = OnResize;
-      sigemptyset(&action.sa_mask);
-      // No SA_RESTART: the keyboard's wait returns, and its next BeforeInput redraws.
-      action.sa_flags = 0;
-      sigaction(SIGWINCH, &action, &foundResizeAction);
-    }
+    // Taken back after a hand-over, the next draw enters the alternate
+    // screen again and draws everything.
+    changeKey_ = Terminal().Push([this] { Restore(); }, [this] { ForgetTerminal(); });
+    // A resize ends the keyboard's wait, and its next BeforeInput redraws.
+    Terminal().WatchResizes();
   }
   ~FullScreenBackend() override {
     Restore();
-    if (--openBackends == 0) sigaction(SIGWINCH, &foundResizeAction, nullptr);
-    RemoveTerminalRestore(restoreKey_);
+    Terminal().Release(changeKey_);
   }
   FullScreenBackend(const FullScreenBackend&) = delete;
   FullScreenBackend& operator=(const FullScreenBackend&) = delete;
@@ -96,10 +76,12 @@ class FullScreenBackend final : public ScreenBackend {
   }
   std::string SgrFor(std::uint8_t attr) const;
   void WriteKeptRows(const TextScreen& screen);
+  // Nothing is known of what the terminal shows: the next draw starts afresh.
+  void ForgetTerminal();
 
   FdWriter out_;
   bool colour_ = true;
-  int restoreKey_ = 0;
+  int changeKey_ = 0;  ///< the terminal session's key of this backend's change
   // The screen of the latest call; it owns this backend, so it outlives it.
   const TextScreen* screen_ = nullptr;
   // On the alternate screen, drawn at least once.
@@ -168,10 +150,10 @@ void FullScreenBackend::SetLook(std::uint8_t attr) {
 }
 
 void FullScreenBackend::Draw(const TextScreen& screen) {
-  const bool redraw = !active_ || resized.exchange(false) || shownRows_ != screen.rows();
+  const bool redraw = !active_ || Terminal().TakeRedrawRequest() || shownRows_ != screen.rows();
   if (!active_) {
     out_.Write(kEnterAlternateScreen);
-    SetEmergencyTerminalReset(kLeaveFullScreen);
+    Terminal().SetEmergencyBytes(changeKey_, kLeaveFullScreen);
     active_ = true;
     cursorShown_ = true;
   }
@@ -225,17 +207,21 @@ void FullScreenBackend::WriteKeptRows(const TextScreen& screen) {
   }
 }
 
+void FullScreenBackend::ForgetTerminal() {
+  active_ = false;
+  terminalSgr_.clear();
+  terminalAttr_ = -1;
+  terminalColumn_ = 0;
+  terminalRow_ = 0;
+}
+
 void FullScreenBackend::Restore() {
   if (active_) {
     // The last state, for a terminal that has no alternate screen to leave.
     if (screen_ != nullptr) Draw(*screen_);
     out_.Write(kLeaveFullScreen);
-    ReleaseEmergencyTerminalReset(kLeaveFullScreen);
-    active_ = false;
-    terminalSgr_.clear();
-    terminalAttr_ = -1;
-    terminalColumn_ = 0;
-    terminalRow_ = 0;
+    Terminal().SetEmergencyBytes(changeKey_, nullptr);
+    ForgetTerminal();
   }
   if (screen_ != nullptr && keepFirst_ <= keepLast_) WriteKeptRows(*screen_);
   // Once only: a second Restore has no message to repeat.
@@ -263,13 +249,12 @@ std::unique_ptr<ScreenBackend> MakeFullScreenBackend(int rows, std::string& prob
     problem = who + " needs a terminal that can place the cursor; TERM is dumb.";
     return nullptr;
   }
-  winsize size{};
+  const std::optional<TerminalSize> size = Terminal().Size();
   // A terminal that does not tell its size (0x0) is given the benefit of the doubt.
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
-      (size.ws_col < kScreenColumns || size.ws_row < rows)) {
+  if (size && size->columns > 0 && size->rows > 0 && (size->columns < kScreenColumns || size->rows < rows)) {
     char text[160];
     std::snprintf(text, sizeof text, " needs a terminal of at least %dx%d characters; this one is %dx%d.",
-                  kScreenColumns, rows, int{size.ws_col}, int{size.ws_row});
+                  kScreenColumns, rows, size->columns, size->rows);
     problem = who + text;
     return nullptr;
   }
@@ -280,8 +265,6 @@ std::unique_ptr<ScreenBackend> MakeFullScreenBackend(int rows, std::string& prob
 std::unique_ptr<TextScreen> OpenFullScreen(int rows, std::string& problem, std::string_view program) {
   auto backend = MakeFullScreenBackend(rows, problem, program);
   if (!backend) return nullptr;
-  // A reader that went away must not kill the run with SIGPIPE.
-  signal(SIGPIPE, SIG_IGN);
   return std::make_unique<TextScreen>(rows, std::move(backend));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ctrl_break.h"
 #include "platform/line_backends.h"
 #include "platform/process.h"
+#include "platform/terminal_session.h"
 #include "platform/test_dir.h"
 #include "platform/test_screen.h"
 #include "platform/test_terminal.h"
@@ -201,10 +202,8 @@ TEST_F(FullScreenBackendTest, AFullScreenReplacingAnotherStillRedrawsOnResize) {
   screen_->BeforeInput();
   EXPECT_EQ(Written(second), "\x1B[0m\x1B[H\x1B[2JA");
   screen_.reset();
-  // The last backend gone, a resize is the process's own business again.
-  struct sigaction now {};
-  sigaction(SIGWINCH, nullptr, &now);
-  EXPECT_EQ(now.sa_handler, SIG_DFL);
+  // The last backend gone, a resize asks nothing of anyone.
+  raise(SIGWINCH);
 }
 
 TEST_F(FullScreenBackendTest, LeavingShowsTheKeptRowsOnTheNormalScreenOnce) {
@@ -226,8 +225,8 @@ TEST_F(FullScreenBackendTest, LeavingShowsTheKeptRowsOnTheNormalScreenOnce) {
     Put(*screen, 1, 22, "Configuration file not found:", 0x0C);
     Put(*screen, 1, 23, " C:\\RA\\MAVIK.CFG  ", 0x1F);
     screen->KeepRowsOnExit(22, 23);
-    RestoreTerminal();  // as RunMain does on every way out
-    RestoreTerminal();
+    Terminal().RestoreAll();  // as RunMain does on every way out
+    Terminal().RestoreAll();
     screen.reset();
     const std::string bytes = Written(out);
     // The last state is drawn, then left, then the message is printed again.
@@ -255,7 +254,7 @@ TEST_F(FullScreenBackendTest, AReplacedLineScreenHandsOverTheTerminal) {
   EXPECT_EQ(Written(out_), "");
   screen_->BeforeInput();
   EXPECT_EQ(Written(out_), Concat({kEnter, "\x1B[0;93mCreating MAVIK.CFG\x1B[2;1H"}));
-  RestoreTerminal();
+  Terminal().RestoreAll();
   EXPECT_EQ(Written(out_), kLeave);
   EXPECT_EQ(lineOut.Bytes(), "\x1B[0;93mCreating MAVIK.CFG\x1B[0m\r\n\x1B[0m\x1B[?25h");
 }
@@ -354,7 +353,7 @@ TEST(OpenFullScreenTest, ASignalBeforeTheBreakHandlerLeavesTheAlternateScreen) {
         std::string problem;
         screen->ReplaceBackend(MakeFullScreenBackend(25, problem));
         screen->BeforeInput();
-        InstallBreakSignals();
+        Terminal().InstallSignals();
         raise(SIGTERM);
       },
       ::testing::KilledBySignal(SIGTERM), "");

@@ -2,8 +2,6 @@
 // it ends, in colour; a pipe or a file gets plain UTF-8 lines.
 #include "platform/line_backends.h"
 
-#include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,8 +10,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/ctrl_break.h"
-#include "platform/process.h"
+#include "platform/terminal_session.h"
 
 namespace platform {
 
@@ -30,10 +27,7 @@ class TerminalLineBackend final : public ScreenBackend {
     if (!features_.controls) features_.colour = false;
   }
   ~TerminalLineBackend() override {
-    if (!ownsTerminal_) return;
-    SetTerminalRestore({});
-    ReleaseEmergencyTerminalReset(kResetColourAndCursor);
-    ReleaseEmergencyTerminalReset(kShowCursorOnly);
+    if (changeKey_ != 0) Terminal().Release(changeKey_);
   }
   TerminalLineBackend(const TerminalLineBackend&) = delete;
   TerminalLineBackend& operator=(const TerminalLineBackend&) = delete;
@@ -41,9 +35,11 @@ class TerminalLineBackend final : public ScreenBackend {
   /// Makes every way out of the run, a signal before the break handler
   /// included, leave the process's terminal as it was found.
   void TakeTerminal() {
-    ownsTerminal_ = true;
-    SetTerminalRestore([this] { Restore(); });
-    if (features_.controls) SetEmergencyTerminalReset(features_.colour ? kResetColourAndCursor : kShowCursorOnly);
+    // Taken back after a hand-over, the terminal shows its cursor.
+    changeKey_ = Terminal().Push([this] { Restore(); }, [this] { cursorShown_ = true; });
+    if (features_.controls) {
+      Terminal().SetEmergencyBytes(changeKey_, features_.colour ? kResetColourAndCursor : kShowCursorOnly);
+    }
   }
 
   void RowEnded(const TextScreen& screen, int row) override;
@@ -72,7 +68,7 @@ class TerminalLineBackend final : public ScreenBackend {
   int echoedRow_ = 0;
   bool cursorShown_ = true;
   bool restored_ = true;
-  bool ownsTerminal_ = false;
+  int changeKey_ = 0;  ///< the terminal session's key of this backend's change, 0 for none
 };
 
 void TerminalLineBackend::AppendCells(const TextScreen& screen, int row, int lastColumn) {
@@ -196,17 +192,9 @@ std::unique_ptr<ScreenBackend> MakeTerminalLineBackend(int fd, TerminalFeatures 
 
 std::unique_ptr<ScreenBackend> MakePlainLineBackend(int fd) { return std::make_unique<PlainLineBackend>(fd); }
 
-int TerminalRows() {
-  winsize size{};
-  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
-  return size.ws_row;
-}
-
 std::unique_ptr<TextScreen> OpenLineScreen(int rows) {
-  // A reader that goes away (`mavik | head`) must not kill a run in the
-  // middle of rewriting a file list: writes fail with EPIPE instead, and the
-  // screen stops writing.
-  signal(SIGPIPE, SIG_IGN);
+  // A reader that goes away (`mavik | head`) makes writes fail with EPIPE
+  // (the terminal session ignores SIGPIPE), and the screen stops writing.
   if (!isatty(STDOUT_FILENO)) return std::make_unique<TextScreen>(rows, MakePlainLineBackend(STDOUT_FILENO));
   auto backend = std::make_unique<TerminalLineBackend>(
       STDOUT_FILENO, TerminalFeaturesFor(std::getenv("NO_COLOR"), std::getenv("TERM")));

@@ -23,7 +23,4 @@ std::unique_ptr<ScreenBackend> MakePlainLineBackend(int fd);
 /// trimmed when standard output is not a terminal.
 std::unique_ptr<TextScreen> OpenLineScreen(int rows);
 
-/// Height of the terminal on standard output, 0 when it is not a terminal.
-int TerminalRows();
-
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "platform/ctrl_break.h"
 #include "platform/process.h"
+#include "platform/terminal_session.h"
 #include "platform/test_dir.h"
 #include "platform/test_screen.h"
 #include "platform/test_terminal.h"
@@ -307,9 +308,9 @@ TEST(OpenLineScreenTest, ATerminalGetsColoursAndItsHeightIsKnown) {
     screen->ClearWindow(1, 1, 50, 80, 0x07);
     Put(*screen, 1, 1, "Mavikline v2.1", 15);
     screen->LineBreak();
-    RestoreTerminal();  // as RunMain does on every way out of a run
+    Terminal().RestoreAll();  // as RunMain does on every way out of a run
     screen.reset();
-    RestoreTerminal();  // the screen gave the terminal back: nothing more
+    Terminal().RestoreAll();  // the screen gave the terminal back: nothing more
   }
   EXPECT_EQ(terminal.Bytes(), "\x1B[?25l\x1B[H\x1B[2J\x1B[0;97mMavikline v2.1\x1B[0m\r\n\x1B[0m\x1B[?25h");
 }
@@ -342,7 +343,7 @@ TEST(OpenLineScreenTest, ABreakBeforeTheHandlerIsInstalledStillRestoresTheTermin
         screen->SetCursorVisible(false);
         Put(*screen, 1, 1, "Reading MAVIK.CFG", 14);
         screen->LineBreak();
-        InstallBreakSignals();
+        Terminal().InstallSignals();
         raise(SIGINT);
       },
       ::testing::KilledBySignal(SIGINT), "");

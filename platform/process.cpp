@@ -1,13 +1,13 @@
+// The one way out of a program body back to main, and the run around the body.
 #include "platform/process.h"
 
 #include <cstdio>
 #include <exception>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
+#include "platform/terminal_session.h"
 
 namespace platform {
 
@@ -20,50 +20,9 @@ struct RunEnded {
   int exitCode = 0;
 };
 
-// The restores in the order they were registered; key 0 is the one of
-// SetTerminalRestore.
-using RestoreList = std::vector<std::pair<int, std::function<void()>>>;
-
-RestoreList& TerminalRestores() {
-  static RestoreList restores;
-  return restores;
-}
-
-constexpr int kScreenRestoreKey = 0;
-
 }  // namespace
 
 void EndRun(int exitCode) { throw RunEnded{exitCode}; }
-
-void SetTerminalRestore(std::function<void()> restore) {
-  RemoveTerminalRestore(kScreenRestoreKey);
-  if (restore) TerminalRestores().emplace_back(kScreenRestoreKey, std::move(restore));
-}
-
-int AddTerminalRestore(std::function<void()> restore) {
-  static int lastKey = kScreenRestoreKey;
-  TerminalRestores().emplace_back(++lastKey, std::move(restore));
-  return lastKey;
-}
-
-void RemoveTerminalRestore(int key) {
-  RestoreList& restores = TerminalRestores();
-  std::erase_if(restores, [key](const auto& entry) { return entry.first == key; });
-}
-
-void RestoreTerminal() {
-  // A copy, so a restore that unregisters itself does not destroy the
-  // function while it runs.
-  const RestoreList restores = TerminalRestores();
-  for (auto entry = restores.rbegin(); entry != restores.rend(); ++entry) {
-    if (!entry->second) continue;
-    try {
-      entry->second();
-    } catch (...) {
-      // Leaving the terminal is best effort; the exit code must still get out.
-    }
-  }
-}
 
 int RunMain(const std::function<void()>& body) {
   // A run sees the drive map and the directories as they are when it starts,
@@ -85,7 +44,7 @@ int RunMain(const std::function<void()>& body) {
   }
   // The terminal first: a message written while the alternate screen is still
   // up would vanish with it.
-  RestoreTerminal();
+  Terminal().RestoreAll();
   if (exitCode == 2 && !unexpected.empty()) {
     std::fprintf(stderr, "Unexpected error: %s\n", unexpected.c_str());
     std::fflush(stderr);

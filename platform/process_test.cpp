@@ -8,15 +8,13 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
+#include "platform/terminal_session.h"
 #include "platform/test_dir.h"
 
 namespace platform {
 namespace {
 
-class RunMainTest : public ::testing::Test {
- protected:
-  void TearDown() override { SetTerminalRestore(nullptr); }
-};
+class RunMainTest : public ::testing::Test {};
 
 // Counts its own end, to show that a run's objects are destroyed on every way out.
 struct Witness {
@@ -53,7 +51,9 @@ TEST_F(RunMainTest, ExitCodesAndTheTerminalOnEveryWayOut) {
   };
   for (const Case& c : cases) {
     int restores = 0;
-    SetTerminalRestore([&] {
+    bool witnessing = true;
+    const int change = Terminal().Push([&] {
+      if (!witnessing) return;
       ++restores;
       std::fputs("[restored]", stderr);
     });
@@ -67,41 +67,15 @@ TEST_F(RunMainTest, ExitCodesAndTheTerminalOnEveryWayOut) {
     EXPECT_EQ(exitCode, c.exitCode) << c.what;
     EXPECT_EQ(restores, 1) << c.what;
     EXPECT_EQ(destroyed, 1) << c.what;
+    witnessing = false;
+    Terminal().Release(change);
   }
 }
 
 TEST_F(RunMainTest, ARestoreThatFailsDoesNotHideTheExitCode) {
-  SetTerminalRestore([] { throw std::runtime_error("terminal gone"); });
+  const int change = Terminal().Push([] { throw std::runtime_error("terminal gone"); });
   EXPECT_EQ(RunMain([] { EndRun(1); }), 1);
-}
-
-TEST_F(RunMainTest, NoRestoreOnceTheScreenGaveTheTerminalBack) {
-  int restores = 0;
-  SetTerminalRestore([&] { ++restores; });
-  SetTerminalRestore(nullptr);
-  EXPECT_EQ(RunMain([] {}), 0);
-  EXPECT_EQ(restores, 0);
-}
-
-TEST_F(RunMainTest, TheScreenAndTheKeyboardAreBothRestoredTheLatestFirst) {
-  std::string order;
-  SetTerminalRestore([&] { order += "screen;"; });
-  const int keyboard = AddTerminalRestore([&] { order += "keyboard;"; });
-  const int failing = AddTerminalRestore([] { throw std::runtime_error("terminal gone"); });
-  const int removed = AddTerminalRestore([&] { order += "removed;"; });
-  RemoveTerminalRestore(removed);
-  EXPECT_EQ(RunMain([] { EndRun(1); }), 1);
-  EXPECT_EQ(order, "keyboard;screen;");
-  // A line screen giving the terminal back leaves the keyboard's restore alone.
-  SetTerminalRestore(nullptr);
-  order.clear();
-  RestoreTerminal();
-  EXPECT_EQ(order, "keyboard;");
-  RemoveTerminalRestore(keyboard);
-  RemoveTerminalRestore(failing);
-  order.clear();
-  RestoreTerminal();
-  EXPECT_EQ(order, "");
+  Terminal().Release(change);
 }
 
 TEST_F(RunMainTest, EachRunSeesTheDrivesAndDirectoriesAsTheyAreWhenItStarts) {

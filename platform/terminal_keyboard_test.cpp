@@ -17,6 +17,7 @@
 #include "platform/key_codes.h"
 #include "platform/terminal_keyboard.h"
 #include "platform/process.h"
+#include "platform/terminal_session.h"
 #include "platform/test_dir.h"
 #include "platform/test_terminal.h"
 #include "platform/text_screen.h"
@@ -126,15 +127,16 @@ TEST_F(TerminalKeyboardTest, RawWhileOpenAndTheFoundModesBackAfterwards) {
 
 TEST_F(TerminalKeyboardTest, TheRunsTerminalRestorePutsTheModesBackAndTheScreensToo) {
   int screenRestores = 0;
-  SetTerminalRestore([&] { ++screenRestores; });
+  const int screen = Terminal().Push([&] { ++screenRestores; });
   auto keyboard = OpenTerminalKeyboard();
   ASSERT_NE(keyboard, nullptr);
-  RestoreTerminal();  // as RunMain does on every way out of a run
+  Terminal().RestoreAll();  // as RunMain does on every way out of a run
   termios after{};
   ASSERT_EQ(tcgetattr(terminal_.slave(), &after), 0);
   EXPECT_EQ(after.c_lflag, cooked_.c_lflag);
   EXPECT_EQ(screenRestores, 1);
-  SetTerminalRestore(nullptr);
+  keyboard.reset();
+  Terminal().Release(screen);
 }
 
 TEST_F(TerminalKeyboardTest, NoKeyboardWhenInputIsNoTerminal) {
@@ -215,7 +217,7 @@ TEST_F(TerminalKeyboardTest, KeyboardsOpenedInsideOneAnotherGiveTheModesBackInTu
   EXPECT_EQ(now.c_lflag, raw.c_lflag);  // the outer keyboard still reads keys
   {
     auto inner = OpenTerminalKeyboard();
-    RestoreTerminal();  // every way out of the run, with both open
+    Terminal().RestoreAll();  // every way out of the run, with both open
     ASSERT_EQ(tcgetattr(terminal_.slave(), &now), 0);
     EXPECT_EQ(now.c_lflag, cooked_.c_lflag);
   }
@@ -247,7 +249,7 @@ TEST_F(TerminalKeyboardTest, WaitingUsesNoProcessorTime) {
 }
 
 TEST_F(TerminalKeyboardTest, ABreakWhileWaitingRunsTheBreakHandler) {
-  InstallBreakSignals();
+  Terminal().InstallSignals();
   SetBreakHandler([] { throw BreakSeen{}; });
   auto keyboard = OpenTerminalKeyboard();
   ASSERT_NE(keyboard, nullptr);
@@ -287,7 +289,7 @@ TEST_F(TerminalKeyboardTest, ASignalWhileTheScreenIsDrawnEndsTheWaitThatFollows)
   action.sa_handler = [](int) {};
   sigemptyset(&action.sa_mask);
   sigaction(SIGWINCH, &action, nullptr);
-  InstallBreakSignals();
+  Terminal().InstallSignals();
   SetBreakHandler([] { throw BreakSeen{}; });
   auto keyboard = OpenTerminalKeyboard();
   ASSERT_NE(keyboard, nullptr);
@@ -322,7 +324,7 @@ TEST_F(TerminalKeyboardTest, ASignalWhileTheScreenIsDrawnEndsTheWaitThatFollows)
 }
 
 TEST_F(TerminalKeyboardTest, ATerminalThatWentAwayIsABreak) {
-  InstallBreakSignals();
+  Terminal().InstallSignals();
   SetBreakHandler([] { throw BreakSeen{}; });
   auto keyboard = OpenTerminalKeyboard();
   ASSERT_NE(keyboard, nullptr);

@@ -14,6 +14,7 @@
 #include "platform/dos_text.h"
 #include "platform/line_backends.h"
 #include "platform/process.h"
+#include "platform/terminal_session.h"
 #include "remover/finish.h"
 #include "remover/help_text.h"
 #include "remover/remove_header.h"
@@ -238,7 +239,7 @@ void TakeArguments(RemoverRun& run, const std::vector<std::string>& args) {
 int RunRemover(int argc, const char* const* argv) {
   // --help and --version touch no file and no screen.
   if (const auto answered = common::AnswerInfoOption(argc, argv, "mavikdel", kHelpText)) return *answered;
-  platform::InstallBreakSignals();
+  platform::Terminal().InstallSignals();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   return platform::RunMain([&args] {

@@ -34,11 +34,6 @@ void ShowEmptyLine(platform::TextScreen& screen) { common::LineBreak(screen); }
   platform::EndRun(1);
 }
 
-// Removes the break handler when the run is left.
-struct BreakHandlerScope {
-  ~BreakHandlerScope() { platform::SetBreakHandler(nullptr); }
-};
-
 void RefusePathArgument(platform::TextScreen& screen) {
   ShowLine(screen, "You must specify the full file pathname (including the file) if you want", colour::kLightCyan);
   ShowLine(screen, "to create/modify a configuration file other than \"MAVIK.CFG\" in your present",
@@ -285,9 +280,8 @@ void RunSetup(SetupRun& run, const std::vector<std::string>& args, platform::Tex
   common::HideCursor(screen);
   common::ClearScreen(screen, run.desqviewPresent ? 50 : run.screenRows);
 
-  BreakHandlerScope breakScope;
   // Ctrl-C, SIGTERM and SIGHUP while the form is open: the way out of Abort.
-  platform::SetBreakHandler([&run, &screen] { Abort(run, screen); });
+  const platform::BreakHandlerScope breakHandler([&run, &screen] { Abort(run, screen); });
   RunForm(run, screen, *keyboard);
 }
 

@@ -5,17 +5,17 @@
 
 #include "common/program_options.h"
 #include "common/screen_ops.h"
-#include "platform/ctrl_break.h"
 #include "platform/environment.h"
 #include "platform/line_backends.h"
 #include "platform/process.h"
+#include "platform/terminal_session.h"
 #include "setup/driver.h"
 #include "setup/help_text.h"
 #include "setup/terminal_console.h"
 
 int main(int argc, char** argv) {
   if (auto code = common::AnswerInfoOption(argc, argv, "mavikcfg", setup::kHelpText)) return *code;
-  platform::InstallBreakSignals();
+  platform::Terminal().InstallSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return platform::RunMain([&args] {
     setup::SetupRun run;

@@ -19,17 +19,6 @@ constexpr const char* kCredit = "- see your custom headers before MAVIK uses the
 // Lines 2 and 3 of MAVIK.CFG are taken up to this length.
 constexpr std::size_t kMaxNameLength = 81;
 
-// The handler lives as long as the run it ends.
-class BreakHandlerScope {
- public:
-  explicit BreakHandlerScope(ViewerRun& run) {
-    platform::SetBreakHandler([&run] { QuitViewer(run); });
-  }
-  ~BreakHandlerScope() { platform::SetBreakHandler(nullptr); }
-  BreakHandlerScope(const BreakHandlerScope&) = delete;
-  BreakHandlerScope& operator=(const BreakHandlerScope&) = delete;
-};
-
 void ShowBanner(ViewerRun& run) {
   common::HideCursor(*run.screen);
   common::ClearScreen(*run.screen, run.desqviewPresent ? 50 : run.screenRows);
@@ -77,7 +66,8 @@ void RunViewer(platform::TextScreen& screen, platform::Keyboard& keyboard, const
   run.screen = &screen;
   run.keyboard = &keyboard;
   run.clock = std::move(clock);
-  const BreakHandlerScope breakHandler(run);
+  // A break ends the run as Esc in the list does.
+  const platform::BreakHandlerScope breakHandler([&run] { QuitViewer(run); });
   run.screenRows = screen.rows();
   run.desqviewPresent = common::CheckDesqview();
   ShowBanner(run);

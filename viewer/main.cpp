@@ -7,16 +7,16 @@
 
 #include "common/program_options.h"
 #include "common/screen_ops.h"
-#include "platform/ctrl_break.h"
 #include "platform/full_screen_backend.h"
 #include "platform/process.h"
+#include "platform/terminal_session.h"
 #include "platform/terminal_keyboard.h"
 #include "viewer/driver.h"
 #include "viewer/help_text.h"
 
 int main(int argc, char** argv) {
   if (auto code = common::AnswerInfoOption(argc, argv, "mavikvu", viewer::kHelpText)) return *code;
-  platform::InstallBreakSignals();
+  platform::Terminal().InstallSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return platform::RunMain([&args] {
     std::string problem;
