@@ -213,8 +213,10 @@ void FullScreenBackend::Draw(const TextScreen& screen) {
     out_.Write(kClearScreen);
     terminalSgr_ = kResetAttributes;
     terminalAttr_ = 0x07;
-    terminalColumn_ = 1;
-    terminalRow_ = 1;
+    // The clear leaves the cursor in the terminal's corner, left of and
+    // above the screen's when it is centred.
+    terminalColumn_ = 1 - columnOffset_;
+    terminalRow_ = 1 - rowOffset_;
     shownRows_ = screen.rows();
     shown_.assign(static_cast<std::size_t>(shownRows_) * kScreenColumns, Cell{' ', 0x07});
   }
