@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -67,6 +68,18 @@ void Leave(Tmux& tmux, const Program& program) {
   ASSERT_TRUE(tmux.WaitFor("ready$")) << tmux.Capture();
 }
 
+// Runs `body` on each program started in its own folder and shell.
+void InEachProgram(const std::string& env, const std::function<void(Tmux&, const Program&)>& body) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    Folder folder;
+    Tmux tmux(folder.dir.Path());
+    StartInShell(tmux, folder, program, env);
+    if (::testing::Test::HasFatalFailure()) return;
+    body(tmux, program);
+  }
+}
+
 std::vector<std::string> Rows(const std::string& screen) {
   std::vector<std::string> rows;
   std::istringstream in(screen);
@@ -76,11 +89,7 @@ std::vector<std::string> Rows(const std::string& screen) {
 
 TEST(TerminalHabitsE2eTest, CtrlZGivesTheShellItsTerminalAndFgTheSameScreenBack) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-  for (const Program& program : kPrograms) {
-    SCOPED_TRACE(program.name);
-    Folder folder;
-    Tmux tmux(folder.dir.Path());
-    StartInShell(tmux, folder, program);
+  InEachProgram("", [](Tmux& tmux, const Program& program) {
     tmux.SendKeys("Down");
     std::this_thread::sleep_for(300ms);
     // The text, the cursor and the colours of every cell but blanks, whose
@@ -112,16 +121,12 @@ TEST(TerminalHabitsE2eTest, CtrlZGivesTheShellItsTerminalAndFgTheSameScreenBack)
     Leave(tmux, program);
     EXPECT_EQ(Flag(tmux, "alternate_on"), "0");
     EXPECT_EQ(Flag(tmux, "mouse_any_flag"), "0");
-  }
+  });
 }
 
 TEST(TerminalHabitsE2eTest, ASmallWindowShowsANoticeAndABigOneTheScreenCentred) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-  for (const Program& program : kPrograms) {
-    SCOPED_TRACE(program.name);
-    Folder folder;
-    Tmux tmux(folder.dir.Path());
-    StartInShell(tmux, folder, program);
+  InEachProgram("", [](Tmux& tmux, const Program& program) {
     const std::string before = tmux.Capture(true);
     const std::vector<std::string> plain = Rows(tmux.Capture());
 
@@ -151,20 +156,16 @@ TEST(TerminalHabitsE2eTest, ASmallWindowShowsANoticeAndABigOneTheScreenCentred) 
       EXPECT_EQ(big[static_cast<std::size_t>(row)], expected) << "row " << row + 1;
     }
     Leave(tmux, program);
-  }
+  });
 }
 
 TEST(TerminalHabitsE2eTest, MavikNoMouseAsksForNoMouseMode) {
   if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
-  for (const Program& program : kPrograms) {
-    SCOPED_TRACE(program.name);
-    Folder folder;
-    Tmux tmux(folder.dir.Path());
-    StartInShell(tmux, folder, program, "MAVIK_NO_MOUSE=1");
+  InEachProgram("MAVIK_NO_MOUSE=1", [](Tmux& tmux, const Program& program) {
     EXPECT_EQ(Flag(tmux, "mouse_any_flag"), "0");
     EXPECT_EQ(Flag(tmux, "alternate_on"), "1");
     Leave(tmux, program);
-  }
+  });
 }
 
 }  // namespace
