@@ -5,7 +5,8 @@
 #   make bench  benchmark
 #   make install   installs the release build under PREFIX (default /usr/local),
 #                  staged under DESTDIR when given
-#   make package   the Debian package mavikline_<version>_<arch>.deb in build/release
+#   make package   the Debian package mavikline_<version>_<arch>.deb in build/release,
+#                  checked with lintian (LINTIAN=no: not checked)
 #   make fuzz   builds the fuzz targets with clang and libFuzzer and runs each
 #               for FUZZ_SECONDS (default 60)
 #   make deps   installs the Debian packages that are missing (run by the others)
@@ -29,6 +30,8 @@ export UBSAN_OPTIONS := print_stacktrace=1
 ASAN_DIR ?= build/asan
 RELEASE_DIR ?= build/release
 PREFIX ?= /usr/local
+# MAVIK_WERROR=ON: warnings are errors in the release build too (the tests
+# and so CI turn it on); unset, a build directory keeps what it has.
 FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(basename $(notdir $(wildcard tests/fuzz/*_fuzz.cpp)))
@@ -45,7 +48,7 @@ test: deps
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j2
 
 build: deps
-	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) $(launcher) -DCMAKE_BUILD_TYPE=Release -DMAVIK_TESTS=OFF
+	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) $(launcher) -DCMAKE_BUILD_TYPE=Release -DMAVIK_TESTS=OFF $(if $(MAVIK_WERROR),-DMAVIK_WERROR=$(MAVIK_WERROR))
 	cmake --build $(RELEASE_DIR) -j2
 
 demo: build
@@ -57,8 +60,17 @@ bench: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
 
+# lintian checks the package (tools/install-deps.sh package installs it) and
+# any error or warning fails the target; LINTIAN=no leaves it out.
+LINTIAN ?= yes
 package: build
+ifneq ($(LINTIAN),no)
+	bash tools/install-deps.sh package
+endif
 	cmake --build $(RELEASE_DIR) --target package
+ifneq ($(LINTIAN),no)
+	lintian --fail-on error,warning $(RELEASE_DIR)/mavikline_*.deb
+endif
 fuzz:
 	bash tools/install-deps.sh fuzz
 	cmake -S . -B $(FUZZ_DIR) $(call generator,$(FUZZ_DIR)) $(launcher) -DCMAKE_CXX_COMPILER=clang++ -DMAVIK_FUZZ=ON -DMAVIK_TESTS=OFF

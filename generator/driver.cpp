@@ -5,6 +5,7 @@
 #include "common/area_walk.h"
 #include "common/format.h"
 #include "common/messages.h"
+#include "common/drive_check.h"
 #include "common/program_options.h"
 #include "common/screen_ops.h"
 #include "generator/custom_header.h"
@@ -132,6 +133,7 @@ int RunGenerator(int argc, const char* const* argv) {
   if (const auto answered = common::AnswerInfoOption(argc, argv, "mavik", kHelpText)) return *answered;
   platform::Terminal().InstallSignals();
   return platform::RunMain([argc, argv] {
+    common::RefuseMalformedDriveMap("mavik", common::StartupVoice::kRunMessages);
     GeneratorRun run;
     if (argc > 1) run.configPath = argv[1];
     Run(run);

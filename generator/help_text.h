@@ -22,8 +22,9 @@ inline constexpr std::string_view kHelpText =
     "  --version   show the version and the licence and exit\n"
     "\n"
     "Environment:\n"
-    "  MAVIK_DRIVES  where the DOS drives are, e.g. 'C=/srv/bbs/c;D=/srv/cdrom'\n"
-    "  NO_COLOR      when set, no colours on a terminal (as with TERM=dumb)\n"
+    "  MAVIK_DRIVES  where the DOS drives are, e.g. 'C=/srv/bbs/c;D=/srv/cdrom';\n"
+    "                when not set, the drives file (see Files) says it\n"
+    "  NO_COLOR      when set and not empty: no colours\n"
     "  TZ            the time zone of the dates and times written\n"
     "\n"
     "Files:\n"
@@ -33,12 +34,15 @@ inline constexpr std::string_view kHelpText =
     "           Keep Backup Files); the master file list, the ASCII bulletin and\n"
     "           the ANSI bulletin named in the configuration; mavik.err in the\n"
     "           current directory, where warnings and errors are appended\n"
+    "  drives   $XDG_CONFIG_HOME/mavikline/drives (~/.config/mavikline/drives),\n"
+    "           else /etc/mavikline/drives: one C=/srv/bbs/c a line, # comments\n"
     "\n"
     "Exit status:\n"
     "  0  nothing to report\n"
     "  1  the last message was a warning (an area skipped, an output not written)\n"
-    "  2  an error ended the run (configuration, old v1.X header, Ctrl-C, full disk)\n"
+    "  2  an error ended the run (configuration, old v1.X header, Ctrl-C, full disk),\n"
+    "     or a malformed MAVIK_DRIVES or drives file (then nothing is touched)\n"
     "\n"
-    "See mavik(1) and mavik.cfg(5).\n";
+    "See mavik(1), mavikcfg(1), mavikvu(1), mavikdel(1), mavik.cfg(5) and MAVIK.DOC.\n";
 
 }  // namespace generator

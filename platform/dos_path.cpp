@@ -1,48 +1,23 @@
 #include "platform/dos_path.h"
 
-#include <array>
 #include <vector>
 
 #include <sys/stat.h>
 
 #include "platform/dir_cache.h"
-#include "platform/environment.h"
+#include "platform/drive_map.h"
 #include "platform/path_resolution.h"
 
 namespace platform {
 
 namespace {
 
-using DriveMap = std::array<std::optional<std::string>, 26>;
-
-DriveMap ParseDriveMap(std::string_view text) {
-  DriveMap map;
-  while (!text.empty()) {
-    const std::size_t end = text.find(';');
-    std::string_view item = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    const std::size_t equals = item.find('=');
-    if (equals == std::string_view::npos) continue;
-    std::string_view letter = item.substr(0, equals);
-    while (!letter.empty() && letter.back() == ' ') letter.remove_suffix(1);
-    std::string_view directory = item.substr(equals + 1);
-    while (!directory.empty() && directory.front() == ' ') directory.remove_prefix(1);
-    while (directory.size() > 1 && (directory.back() == '/' || directory.back() == ' ')) {
-      directory.remove_suffix(1);
-    }
-    if (letter.size() != 1 || directory.empty()) continue;
-    const char upper = static_cast<char>(letter[0] & ~0x20);
-    if (upper < 'A' || upper > 'Z') continue;
-    map[static_cast<std::size_t>(upper - 'A')] = std::string(directory);
-  }
-  return map;
+DriveMapReading& TheDriveMap() {
+  static DriveMapReading reading = ReadDriveMap();
+  return reading;
 }
 
-DriveMap& Drives() {
-  static DriveMap drives = ParseDriveMap(GetEnvironment("MAVIK_DRIVES").value_or(""));
-  return drives;
-}
+const DriveMap& Drives() { return TheDriveMap().drives; }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -169,9 +144,11 @@ std::optional<ResolvedDirectory> ResolveDosDirectory(std::string_view dosDirecto
 }
 
 void ReloadDriveMap() {
-  Drives() = ParseDriveMap(GetEnvironment("MAVIK_DRIVES").value_or(""));
+  TheDriveMap() = ReadDriveMap();
   TheDirectoryCache().ForgetResolvedDirectories();
 }
+
+const std::vector<std::string>& DriveMapProblem() { return TheDriveMap().problem; }
 
 std::optional<HostPath> ResolvePath(std::string_view dosPath) {
   if (dosPath.empty()) return std::nullopt;

@@ -177,6 +177,8 @@ TEST_F(DosPathTest, ParsesTheDriveMap) {
 
 TEST_F(DosPathTest, AnUnsetDriveMapMapsNothing) {
   ScopedEnv unset("MAVIK_DRIVES", nullptr);
+  TempDir noDrivesFile;  // and no drives file of the one running the tests
+  ScopedEnv xdg("XDG_CONFIG_HOME", noDrivesFile.path().c_str());
   ReloadDriveMap();
   EXPECT_FALSE(ResolvePath("C:\\RA\\FILES.RA"));
   EXPECT_FALSE(FileExists("C:\\RA\\FILES.RA"));

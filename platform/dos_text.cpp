@@ -255,7 +255,9 @@ bool DosTextWriter::Open(const HostPath& path, Mode mode, const HostPath* permis
       // The file will take the other's place: it gets its owner too, so a
       // run as root leaves the lists writable for the BBS's own user. Best
       // effort: only root may give a file away, and the list keeps working.
-      static_cast<void>(fchown(fd, st.st_uid, st.st_gid));
+      if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Not root: the list stays the running user's.
+      }
       static_cast<void>(fchmod(fd, st.st_mode & 07777));
     }
   }

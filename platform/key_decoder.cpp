@@ -157,7 +157,9 @@ std::string CsiForm(std::string_view body) {
   // rxvt ends Shift, Ctrl and Ctrl-Shift forms with $, ^ and @ instead of ~.
   if (finalByte == '~' || finalByte == '$' || finalByte == '^' || finalByte == '@') {
     if (first.empty()) return {};
-    return "[" + std::string(first) + "~";
+    std::string form(1, '[');
+    form.append(first).push_back('~');
+    return form;
   }
   // ESC [ 1 ; 5 A: the key is the final byte; a first parameter other than
   // 1 is no key's.
@@ -420,8 +422,8 @@ void KeyDecoder::FinishMouse(int buttonBits, int column, int row, bool released)
 void KeyDecoder::Timeout() {
   if (pending_.empty()) return;
   const auto first = static_cast<unsigned char>(pending_[0]);
-  const std::string pending = std::move(pending_);
-  pending_.clear();
+  std::string pending;
+  pending.swap(pending_);
   if (first != kEscByte) {
     if (pending.size() == 1) LoneHighByte(first);
   } else if (pending == "\x1B") {

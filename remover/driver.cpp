@@ -6,6 +6,7 @@
 #include "common/area_walk.h"
 #include "common/format.h"
 #include "common/messages.h"
+#include "common/drive_check.h"
 #include "common/program_options.h"
 #include "common/screen_ops.h"
 #include "platform/console_input.h"
@@ -243,6 +244,7 @@ int RunRemover(int argc, const char* const* argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   return platform::RunMain([&args] {
+    common::RefuseMalformedDriveMap("mavikdel", common::StartupVoice::kRunMessages);
     RemoverRun run;
     Run(run, args);
   });

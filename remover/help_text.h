@@ -24,8 +24,9 @@ inline constexpr std::string_view kHelpText =
     "  --version   show the version and the licence and exit\n"
     "\n"
     "Environment:\n"
-    "  MAVIK_DRIVES  where the DOS drives are, e.g. 'C=/srv/bbs/c;D=/srv/cdrom'\n"
-    "  NO_COLOR      when set, no colours on a terminal (as with TERM=dumb)\n"
+    "  MAVIK_DRIVES  where the DOS drives are, e.g. 'C=/srv/bbs/c;D=/srv/cdrom';\n"
+    "                when not set, the drives file (see Files) says it\n"
+    "  NO_COLOR      when set and not empty: no colours\n"
     "\n"
     "Files:\n"
     "  read     the configuration file (version, RA directory, alternate file\n"
@@ -33,12 +34,15 @@ inline constexpr std::string_view kHelpText =
     "           the answers to its questions on standard input\n"
     "  written  every file list, through files.$$$ beside it (FILES.BAK kept with\n"
     "           Keep Backup Files). No log: messages go to the screen only.\n"
+    "  drives   $XDG_CONFIG_HOME/mavikline/drives (~/.config/mavikline/drives),\n"
+    "           else /etc/mavikline/drives: one C=/srv/bbs/c a line, # comments\n"
     "\n"
     "Exit status:\n"
     "  0  done without problems, or nothing chosen\n"
     "  1  a warning (an area skipped), or Ctrl-C\n"
-    "  2  an error; the run stopped there\n"
+    "  2  an error; the run stopped there (a malformed MAVIK_DRIVES or drives\n"
+    "     file: before anything was touched)\n"
     "\n"
-    "See mavikdel(1) and mavik.cfg(5).\n";
+    "See mavik(1), mavikcfg(1), mavikvu(1), mavikdel(1), mavik.cfg(5) and MAVIK.DOC.\n";
 
 }  // namespace remover

@@ -38,8 +38,10 @@ inline constexpr std::string_view kHelpText =
     "\n"
     "Environment:\n"
     "  RA            the RemoteAccess directory, read when a new file is created\n"
-    "  MAVIK_DRIVES  host directories of the DOS drives, e.g. 'C=/srv/bbs/c;D=/mnt/cd'\n"
-    "  NO_COLOR      when set and not empty, no colours (highlights in reverse video)\n"
+    "  MAVIK_DRIVES  where the DOS drives are, e.g. 'C=/srv/bbs/c;D=/srv/cdrom';\n"
+    "                when not set, the drives file (see Files) says it\n"
+    "  NO_COLOR      when set and not empty: no colours\n"
+    "                (highlights in reverse video)\n"
     "  TERM          the terminal type; 'dumb' allows no full-screen form\n"
     "  ESCDELAY      milliseconds a lone Esc waits for the rest of a key (default 50)\n"
     "\n"
@@ -47,9 +49,14 @@ inline constexpr std::string_view kHelpText =
     "  CONFIG (mavik.cfg)        read, and written whole on create, upgrade and Save\n"
     "  mavik.tmp beside CONFIG   the new file until it is renamed into place\n"
     "  CONFIG.RA, FILES.RA       read from the RA directory (names only)\n"
+    "  drives                    $XDG_CONFIG_HOME/mavikline/drives\n"
+    "                            (~/.config/mavikline/drives), else\n"
+    "                            /etc/mavikline/drives: one C=/srv/bbs/c a line\n"
     "\n"
     "Exit status: 0 when saved, aborted or refused with a message; 1 when a file\n"
-    "could not be read or written, or the form could not open; 2 on an\n"
-    "unexpected error.\n";
+    "could not be read or written, or the form could not open; 2 on a malformed\n"
+    "MAVIK_DRIVES or drives file (nothing touched) or an unexpected error.\n"
+    "\n"
+    "See mavik(1), mavikcfg(1), mavikvu(1), mavikdel(1), mavik.cfg(5) and MAVIK.DOC.\n";
 
 }  // namespace setup

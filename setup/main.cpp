@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/drive_check.h"
 #include "common/program_options.h"
 #include "common/screen_ops.h"
 #include "platform/environment.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   platform::Terminal().InstallSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return platform::RunMain([&args] {
+    common::RefuseMalformedDriveMap("mavikcfg", common::StartupVoice::kProgramPrefix);
     setup::SetupRun run;
     run.screenRows = common::DetectScreenRows();
     setup::TerminalConsole console(run.screenRows);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,14 @@ struct Installation {
   /// MAVIK.ERR as it stands, "" when there is none.
   std::string Log() const { return dir.Exists("c/MAVIK/mavik.err") ? dir.ReadFile("c/MAVIK/mavik.err") : ""; }
 };
+
+/// The programs this build has, for the tests that cover every one.
+inline std::vector<std::string> Programs() {
+  std::vector<std::string> programs;
+  std::istringstream list(MAVIK_PROGRAMS);
+  for (std::string program; std::getline(list, program, ',');) programs.push_back(program);
+  return programs;
+}
 
 /// The lines of a text, split at "\n".
 inline std::vector<std::string> SplitLines(const std::string& text) {

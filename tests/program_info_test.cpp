@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,20 +12,13 @@
 namespace fixtures {
 namespace {
 
-std::vector<std::string> Programs() {
-  std::vector<std::string> programs;
-  std::istringstream list(MAVIK_PROGRAMS);
-  for (std::string program; std::getline(list, program, ',');) programs.push_back(program);
-  return programs;
-}
-
 // What each program's help must name besides its usage line: the
 // environment it reads.
 const std::map<std::string, std::vector<std::string>> kHelpMentions = {
-    {"mavik", {"MAVIK_DRIVES", "NO_COLOR", "TZ", "mavik.cfg", "mavik.err"}},
-    {"mavikdel", {"MAVIK_DRIVES", "NO_COLOR", "mavik.cfg", "-1", "-2"}},
-    {"mavikcfg", {"MAVIK_DRIVES", "NO_COLOR", "RA", "mavik.cfg"}},
-    {"mavikvu", {"MAVIK_DRIVES", "NO_COLOR", "TZ", "mavik.cfg", ".HDR"}},
+    {"mavik", {"MAVIK_DRIVES", "NO_COLOR", "TZ", "mavik.cfg", "mavik.err", "/etc/mavikline/drives"}},
+    {"mavikdel", {"MAVIK_DRIVES", "NO_COLOR", "mavik.cfg", "-1", "-2", "/etc/mavikline/drives"}},
+    {"mavikcfg", {"MAVIK_DRIVES", "NO_COLOR", "RA", "mavik.cfg", "/etc/mavikline/drives"}},
+    {"mavikvu", {"MAVIK_DRIVES", "NO_COLOR", "TZ", "mavik.cfg", ".HDR", "/etc/mavikline/drives"}},
 };
 
 // Every file below the directory with its bytes, and every directory name:
@@ -114,6 +106,22 @@ TEST(ProgramInfoTest, HelpAndVersionAnswerOnStandardOutputAndTouchNothing) {
         }
       }
     }
+  }
+}
+
+// The four helps point at the same manuals, word the colour switch alike (as
+// the programs read it: set and not empty) and fit a terminal of 80 columns.
+TEST(ProgramInfoTest, EveryHelpEndsAlikeAndWordsNoColorAlike) {
+  const std::string seeLine = "See mavik(1), mavikcfg(1), mavikvu(1), mavikdel(1), mavik.cfg(5) and MAVIK.DOC.\n";
+  for (const std::string& program : Programs()) {
+    SCOPED_TRACE(program);
+    const RunResult result = Runner(BinaryPath(program)).Arg("--help").Run();
+    ASSERT_EQ(result.exitCode, 0) << result.Describe();
+    const std::string& help = result.out;
+    ASSERT_GE(help.size(), seeLine.size());
+    EXPECT_EQ(help.substr(help.size() - seeLine.size()), seeLine) << help;
+    EXPECT_NE(help.find("\n  NO_COLOR      when set and not empty: no colours\n"), std::string::npos) << help;
+    for (const std::string& line : SplitLines(help)) EXPECT_LE(line.size(), 80u) << line;
   }
 }
 

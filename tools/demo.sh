@@ -44,10 +44,13 @@ find "$demo/c/FILES" "$demo/c/RA/LISTS" -iname 'files.*' | sort | while read -r 
   printf '  %-60s %s\n' "$list" "$state"
 done
 
-# The tutorial and example headers beside MAVIK.CFG, for the viewer.
+# The tutorial and example headers beside MAVIK.CFG, for the viewer, and
+# the manual, as a DOS installation keeps it.
 cp "$top"/headers/*.HDR "$demo/c/MAVIK/"
+cp "$bin/generated/MAVIK.DOC" "$demo/c/MAVIK/"
 echo
 echo "Header templates to look at: $(cd "$demo/c/MAVIK" && ls *.HDR | tr '\n' ' ')"
+echo "The manual beside MAVIK.CFG: $demo/c/MAVIK/MAVIK.DOC"
 if [ -x "$bin/mavikvu" ]; then
   echo "View them (start with TUTOR_01) in a terminal of at least 80x25:"
   echo "  cd $demo/c/MAVIK && MAVIK_DRIVES='$MAVIK_DRIVES' $bin/mavikvu"

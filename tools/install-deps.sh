@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Mavikline need, when
 # they are missing. As root it runs apt-get; otherwise it says what to run.
-# With the argument "fuzz": what the fuzz build needs (clang and libFuzzer).
+# With the argument "fuzz": what the fuzz build needs (clang and libFuzzer);
+# with "package": what `make package` needs besides (lintian checks the
+# package; the tests check it only where lintian is installed, so CI does
+# without its hundred megabytes).
 set -euo pipefail
 
 # libfaketime pins the clock of end-to-end runs; tmux runs the programs in a
@@ -10,6 +13,8 @@ set -euo pipefail
 packages=(cmake g++ make ninja-build libgtest-dev googletest faketime libfaketime tmux groff-base dpkg-dev)
 if [[ "${1:-}" == fuzz ]]; then
   packages=(cmake make ninja-build clang libclang-rt-dev)
+elif [[ "${1:-}" == package ]]; then
+  packages=(dpkg-dev lintian)
 fi
 
 missing=()

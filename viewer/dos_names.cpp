@@ -57,7 +57,8 @@ std::string ShortNameFor(std::string_view name, const std::set<std::string>& tak
   std::string extension = dot == std::string_view::npos ? std::string() : ShortPart(name.substr(dot + 1));
   if (extension.size() > kMaxDosExtension) extension.resize(kMaxDosExtension);
   for (int number = 1;; ++number) {
-    const std::string tail = "~" + std::to_string(number);
+    std::string tail(1, '~');
+    tail += std::to_string(number);
     const std::size_t room = tail.size() < kMaxDosBase ? kMaxDosBase - tail.size() : 0;
     std::string candidate = stem.substr(0, room) + tail;
     if (!extension.empty()) candidate += "." + extension;

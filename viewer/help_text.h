@@ -32,11 +32,14 @@ inline constexpr std::string_view kHelpText =
     "  CONFIG     lines 1 to 3: version (must be 2.1), sysop name, BBS name\n"
     "  *.HDR      the header templates in the directory of CONFIG; the one named\n"
     "             MAVIK.HDR (marked with *) is the one mavik uses\n"
+    "  drives     $XDG_CONFIG_HOME/mavikline/drives (~/.config/mavikline/drives),\n"
+    "             else /etc/mavikline/drives: one C=/srv/bbs/c a line, # comments\n"
     "\n"
     "Environment:\n"
-    "  MAVIK_DRIVES  where DOS drives are on this machine, e.g.\n"
-    "                'C=/srv/bbs/c;D=/srv/cdrom'\n"
-    "  NO_COLOR      when set and not empty, no colours (the bar in reverse video)\n"
+    "  MAVIK_DRIVES  where the DOS drives are, e.g. 'C=/srv/bbs/c;D=/srv/cdrom';\n"
+    "                when not set, the drives file (see Files) says it\n"
+    "  NO_COLOR      when set and not empty: no colours\n"
+    "                (the bar in reverse video)\n"
     "  TERM          the terminal type; the program needs a terminal of at least\n"
     "                80x25, and refuses TERM=dumb\n"
     "  ESCDELAY      milliseconds to tell a lone Esc from a key sequence (default 50)\n"
@@ -45,6 +48,8 @@ inline constexpr std::string_view kHelpText =
     "Exit status:\n"
     "  0  always after a run, also when it ends with a message on the screen\n"
     "  1  standard input or output is not a terminal, or it is too small\n"
-    "  2  an unexpected internal error\n";
+    "  2  a malformed MAVIK_DRIVES or drives file, or an unexpected internal error\n"
+    "\n"
+    "See mavik(1), mavikcfg(1), mavikvu(1), mavikdel(1), mavik.cfg(5) and MAVIK.DOC.\n";
 
 }  // namespace viewer

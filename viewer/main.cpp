@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/drive_check.h"
 #include "common/program_options.h"
 #include "common/screen_ops.h"
 #include "platform/full_screen_backend.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   platform::Terminal().InstallSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return platform::RunMain([&args] {
+    common::RefuseMalformedDriveMap("mavikvu", common::StartupVoice::kProgramPrefix);
     std::string problem;
     std::unique_ptr<platform::TextScreen> screen = platform::OpenFullScreen(common::DetectScreenRows(), problem);
     if (!screen) {

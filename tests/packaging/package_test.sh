@@ -9,7 +9,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/mavik-package-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 rm -f "$release_dir"/mavikline_*.deb
-run_make -C "$source_dir" package RELEASE_DIR="$release_dir" >"$work/make.log" 2>&1 || {
+# lintian is the Packaging.Lintian test's, where it is installed.
+run_make -C "$source_dir" package RELEASE_DIR="$release_dir" LINTIAN=no >"$work/make.log" 2>&1 || {
   cat "$work/make.log" >&2
   fail "make package failed"
 }
@@ -37,8 +38,8 @@ done
 info=$(dpkg-deb --info "$deb") || fail "dpkg-deb --info cannot read $deb"
 [[ "$info" == *" Package: mavikline"* ]] || fail "dpkg-deb --info shows no package name: $info"
 
-# Contents: the listed files under /usr, nothing else.
-diff -u <(expected_files "$list" | sed 's|^|/usr/|') \
+# Contents: the listed files under /usr and the drives file, nothing else.
+diff -u <({ expected_files "$list" | sed 's|^|/usr/|'; echo /etc/mavikline/drives; } | LC_ALL=C sort) \
   <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | LC_ALL=C sort) ||
   fail "the package's files differ from $list (- expected, + in the package)"
 contents=$(dpkg-deb --contents "$deb")
@@ -47,7 +48,10 @@ owners=$(awk '{print $2}' <<<"$contents" | sort -u)
 
 # Unpacked into a scratch root, the programs run and name the package's version.
 dpkg-deb -x "$deb" "$work/root"
-check_installed_tree "$list" "$work/root/usr" "$source_dir"
+check_installed_tree "$list" "$work/root/usr" "$source_dir" /usr
+cmp -s "$source_dir/contrib/drives" "$work/root/etc/mavikline/drives" || fail "/etc/mavikline/drives is not contrib/drives"
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /etc/mavikline/drives ||
+  fail "/etc/mavikline/drives is no conffile"
 for program in $(expected_files "$list" | sed -n 's|^bin/||p'); do
   binary=$work/root/usr/bin/$program
   version=$("$binary" --version)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The systemd units of contrib/ pass `systemd-analyze verify`, run against an
-# installed copy of the release tree (the service's /usr/bin/mavik is that
-# copy's, the man pages they name are its own). Exits 77, a skip, without
+# installed copy of the release tree (the service runs that copy's mavik,
+# written in for the prefix; the man pages they name are its own). Exits 77, a skip, without
 # systemd-analyze: the units are then only installed as documentation.
 # Usage: units_test.sh RELEASE_DIR
 source "$(dirname "$0")/common.sh"
@@ -15,8 +15,7 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$release_dir" --prefix "$work/usr" >/dev/null
 examples=$work/usr/share/doc/mavikline/examples
-grep -qx 'ExecStart=/usr/bin/mavik' "$examples/mavik.service" || fail "mavik.service does not run /usr/bin/mavik"
-sed -i "s|^ExecStart=/usr/bin/|ExecStart=$work/usr/bin/|" "$examples/mavik.service"
+grep -qx "ExecStart=$work/usr/bin/mavik" "$examples/mavik.service" || fail "mavik.service does not run $work/usr/bin/mavik"
 man_check=--man=no
 command -v man >/dev/null && man_check=--man=yes
 MANPATH=$work/usr/share/man systemd-analyze verify "$man_check" "$examples/mavik.service" "$examples/mavik.timer" ||
