@@ -26,6 +26,7 @@ inline constexpr std::string_view kLeaveAlternateScreen = "\x1B[?1049l";
 struct TerminalFeatures {
   bool colour = true;    ///< SGR colours
   bool controls = true;  ///< clearing, cursor column and cursor shape
+  bool mouse = false;    ///< mouse reporting while a full screen is shown
 };
 
 /// NO_COLOR (set and not empty) turns colour off; TERM=dumb turns every

@@ -28,7 +28,7 @@ constexpr std::size_t kMaxBridgeBytes = 12;
 
 class FullScreenBackend final : public ScreenBackend {
  public:
-  FullScreenBackend(int fd, TerminalFeatures features) : out_(fd), colour_(features.colour) {
+  FullScreenBackend(int fd, TerminalFeatures features) : out_(fd), colour_(features.colour), mouse_(features.mouse) {
     // Taken back after a hand-over, the next draw enters the alternate
     // screen again and draws everything.
     changeKey_ = Terminal().Push([this] { Restore(); }, [this] { ForgetTerminal(); });
@@ -58,6 +58,10 @@ class FullScreenBackend final : public ScreenBackend {
 
  private:
   void Draw(const TextScreen& screen);
+  // Enters the alternate screen (and mouse reporting) unless it is there.
+  void Activate();
+  // Only a notice of the size needed, centred in a window that is too small.
+  void DrawSizeNotice(const TextScreen& screen, const TerminalSize& size);
   void MoveTo(int column, int row);
   void SetLook(std::uint8_t attr);
   bool SameBackground(std::uint8_t a, std::uint8_t b) const;
@@ -81,7 +85,14 @@ class FullScreenBackend final : public ScreenBackend {
 
   FdWriter out_;
   bool colour_ = true;
+  bool mouse_ = false;  ///< mouse reporting wanted while the screen is shown
   int changeKey_ = 0;  ///< the terminal session's key of this backend's change
+  int mouseKey_ = -1;  ///< the session's key of mouse reporting, -1 when off
+  // The screen's corner on a bigger terminal: the cells left of and above it.
+  int columnOffset_ = 0;
+  int rowOffset_ = 0;
+  // The size notice is shown instead of the screen.
+  bool noticeShown_ = false;
   // The screen of the latest call; it owns this backend, so it outlives it.
   const TextScreen* screen_ = nullptr;
   // On the alternate screen, drawn at least once.
@@ -136,7 +147,7 @@ bool FullScreenBackend::Bridges(const TextScreen& screen, int column, int row) c
 
 void FullScreenBackend::MoveTo(int column, int row) {
   if (column == terminalColumn_ && row == terminalRow_) return;
-  out_.Write(CursorTo(column, row));
+  out_.Write(CursorTo(columnOffset_ + column, rowOffset_ + row));
   terminalColumn_ = column;
   terminalRow_ = row;
 }
@@ -149,22 +160,63 @@ void FullScreenBackend::SetLook(std::uint8_t attr) {
   terminalSgr_ = std::move(wanted);
 }
 
+void FullScreenBackend::Activate() {
+  if (active_) return;
+  out_.Write(kEnterAlternateScreen);
+  Terminal().SetEmergencyBytes(changeKey_, kLeaveFullScreen);
+  active_ = true;
+  cursorShown_ = true;
+  if (mouse_ && mouseKey_ < 0) mouseKey_ = Terminal().ClaimMouseReporting();
+}
+
+void FullScreenBackend::DrawSizeNotice(const TextScreen& screen, const TerminalSize& size) {
+  char text[96];
+  std::snprintf(text, sizeof text, "Mavikline needs %dx%d; this window is %dx%d", kScreenColumns, screen.rows(),
+                size.columns, size.rows);
+  const std::string notice = std::string(text).substr(0, static_cast<std::size_t>(size.columns));
+  out_.Write(kResetAttributes);
+  out_.Write(kClearScreen);
+  out_.Write(CursorTo((size.columns - static_cast<int>(notice.size())) / 2 + 1, (size.rows + 1) / 2));
+  out_.Write(notice);
+  if (cursorShown_) out_.Write(kHideCursor);
+  cursorShown_ = false;
+  // What the terminal shows is nothing of the screen's.
+  terminalSgr_ = kResetAttributes;
+  terminalAttr_ = 0x07;
+  terminalColumn_ = 0;
+  terminalRow_ = 0;
+  noticeShown_ = true;
+  Terminal().SetScreenPlace({.fits = false});
+  out_.Flush();
+}
+
 void FullScreenBackend::Draw(const TextScreen& screen) {
-  const bool redraw = !active_ || Terminal().TakeRedrawRequest() || shownRows_ != screen.rows();
-  if (!active_) {
-    out_.Write(kEnterAlternateScreen);
-    Terminal().SetEmergencyBytes(changeKey_, kLeaveFullScreen);
-    active_ = true;
-    cursorShown_ = true;
+  bool redraw = !active_ || Terminal().TakeRedrawRequest() || shownRows_ != screen.rows() || noticeShown_;
+  Activate();
+  // A terminal that does not tell its size is taken to be the screen's.
+  const std::optional<TerminalSize> size = Terminal().Size();
+  const bool known = size && size->columns > 0 && size->rows > 0;
+  if (known && (size->columns < kScreenColumns || size->rows < screen.rows())) {
+    if (redraw) DrawSizeNotice(screen, *size);
+    return;
   }
+  const int columnOffset = known ? (size->columns - kScreenColumns) / 2 : 0;
+  const int rowOffset = known ? (size->rows - screen.rows()) / 2 : 0;
+  if (columnOffset != columnOffset_ || rowOffset != rowOffset_) redraw = true;
+  columnOffset_ = columnOffset;
+  rowOffset_ = rowOffset;
+  noticeShown_ = false;
+  Terminal().SetScreenPlace({.columnOffset = columnOffset_, .rowOffset = rowOffset_, .fits = true});
   if (redraw) {
     // A cleared terminal shows every cell as a blank on the plain background.
     out_.Write(kResetAttributes);
     out_.Write(kClearScreen);
     terminalSgr_ = kResetAttributes;
     terminalAttr_ = 0x07;
-    terminalColumn_ = 1;
-    terminalRow_ = 1;
+    // The clear leaves the cursor in the terminal's corner, left of and
+    // above the screen's when it is centred.
+    terminalColumn_ = 1 - columnOffset_;
+    terminalRow_ = 1 - rowOffset_;
     shownRows_ = screen.rows();
     shown_.assign(static_cast<std::size_t>(shownRows_) * kScreenColumns, Cell{' ', 0x07});
   }
@@ -209,6 +261,7 @@ void FullScreenBackend::WriteKeptRows(const TextScreen& screen) {
 
 void FullScreenBackend::ForgetTerminal() {
   active_ = false;
+  noticeShown_ = false;
   terminalSgr_.clear();
   terminalAttr_ = -1;
   terminalColumn_ = 0;
@@ -219,8 +272,11 @@ void FullScreenBackend::Restore() {
   if (active_) {
     // The last state, for a terminal that has no alternate screen to leave.
     if (screen_ != nullptr) Draw(*screen_);
+    if (mouseKey_ >= 0) Terminal().Release(mouseKey_);
+    mouseKey_ = -1;
     out_.Write(kLeaveFullScreen);
     Terminal().SetEmergencyBytes(changeKey_, nullptr);
+    Terminal().SetScreenPlace({});
     ForgetTerminal();
   }
   if (screen_ != nullptr && keepFirst_ <= keepLast_) WriteKeptRows(*screen_);
@@ -244,7 +300,11 @@ std::unique_ptr<ScreenBackend> MakeFullScreenBackend(int rows, std::string& prob
   }
   const char* noColor = std::getenv("NO_COLOR");
   const char* term = std::getenv("TERM");
-  const TerminalFeatures features = TerminalFeaturesFor(noColor, term);
+  TerminalFeatures features = TerminalFeaturesFor(noColor, term);
+  // MAVIK_NO_MOUSE set and not empty: no mouse mode is asked for, and the
+  // terminal's own selection works as everywhere.
+  const char* noMouse = std::getenv("MAVIK_NO_MOUSE");
+  features.mouse = noMouse == nullptr || *noMouse == '\0';
   if (!features.controls) {
     problem = who + " needs a terminal that can place the cursor; TERM is dumb.";
     return nullptr;

@@ -307,19 +307,25 @@ TEST(OpenFullScreenTest, ATerminalTooSmallOrWithoutControlsGetsAOneLineProblem) 
   }
 }
 
-TEST(OpenFullScreenTest, NoColorFromTheEnvironmentGivesReverseVideo) {
+TEST(OpenFullScreenTest, NoColorGivesReverseVideoAndMavikNoMouseKeepsTheMouseOff) {
+  constexpr const char* kMouseOn = "\x1B[?1000h\x1B[?1002h\x1B[?1006h";
+  constexpr const char* kMouseOff = "\x1B[?1006l\x1B[?1002l\x1B[?1000l";
   struct Case {
     const char* noColor;
+    const char* noMouse;
     std::string drawn;
   };
   const Case cases[] = {
-      {"1", "\x1B[0;7mBar\x1B[2;1H\x1B[0mok"},
-      {"", "\x1B[0;30;47mBar\x1B[2;1H\x1B[0;92mok"},
-      {nullptr, "\x1B[0;30;47mBar\x1B[2;1H\x1B[0;92mok"},
+      {"1", "1", "\x1B[0;7mBar\x1B[2;1H\x1B[0mok"},
+      {"", "yes", "\x1B[0;30;47mBar\x1B[2;1H\x1B[0;92mok"},
+      {nullptr, "1", "\x1B[0;30;47mBar\x1B[2;1H\x1B[0;92mok"},
+      {nullptr, "", "\x1B[0;30;47mBar\x1B[2;1H\x1B[0;92mok"},
+      {nullptr, nullptr, "\x1B[0;30;47mBar\x1B[2;1H\x1B[0;92mok"},
   };
   for (const Case& c : cases) {
     PseudoTerminal terminal(25);
     ScopedEnv noColor("NO_COLOR", c.noColor);
+    ScopedEnv noMouse("MAVIK_NO_MOUSE", c.noMouse);
     ScopedEnv term("TERM", "xterm-256color");
     {
       FdSwap input(STDIN_FILENO, terminal.slave());
@@ -332,8 +338,12 @@ TEST(OpenFullScreenTest, NoColorFromTheEnvironmentGivesReverseVideo) {
       screen->SetCursorVisible(false);
       screen->BeforeInput();
     }
-    EXPECT_EQ(terminal.Bytes(), Concat({kEnter, c.drawn, "\x1B[?25l", kLeave}))
-        << (c.noColor != nullptr ? c.noColor : "unset");
+    // Mouse reporting comes with the full screen and goes before it.
+    const bool mouse = c.noMouse == nullptr || *c.noMouse == '\0';
+    EXPECT_EQ(terminal.Bytes(), mouse ? Concat({kMouseOn, kEnter, c.drawn, "\x1B[?25l", kMouseOff, kLeave})
+                                      : Concat({kEnter, c.drawn, "\x1B[?25l", kLeave}))
+        << "NO_COLOR " << (c.noColor != nullptr ? c.noColor : "unset") << ", MAVIK_NO_MOUSE "
+        << (c.noMouse != nullptr ? c.noMouse : "unset");
   }
 }
 

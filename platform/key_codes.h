@@ -90,6 +90,10 @@ inline constexpr std::uint16_t kPad9 = 0x4939;
 inline constexpr std::uint16_t kPadSlash = 0x352F;
 inline constexpr std::uint16_t kPadComma = 0x332C;
 inline constexpr std::uint16_t kPadEquals = 0x0D3D;
+
+/// Not a key: a mouse report came (Keyboard::LastMouse). Scan code FFh
+/// belongs to no key, so a screen that takes no mouse ignores it.
+inline constexpr std::uint16_t kMouse = 0xFF00;
 }  // namespace key
 
 /// The BIOS code of a plain character key as typed ('a' gives 1E61h, 'A'

@@ -30,8 +30,9 @@ namespace platform {
 namespace {
 
 constexpr char kEscByte = '\x1B';
-// No known sequence is longer; a longer one is unknown and only its end is awaited.
-constexpr std::size_t kMaxSequenceBytes = 16;
+// No known sequence is longer (a mouse report with a four-digit column and
+// row is the longest); a longer one is unknown and only its end is awaited.
+constexpr std::size_t kMaxSequenceBytes = 24;
 
 // Each row: a form (the bytes after ESC) and its key; the comment says which
 // terminals send it.
@@ -235,6 +236,45 @@ void KeyDecoder::TakeAfterEsc(unsigned char byte) {
 }
 
 void KeyDecoder::TakeCsi(unsigned char byte) {
+  // A mouse report in the old X10 form: ESC [ M and three bytes, each 32
+  // more than the button bits, the column and the row. Terminals that know
+  // no SGR reports send it, and its raw bytes must not be typed as keys.
+  if (pending_.size() >= 3 && pending_[2] == 'M') {
+    pending_.push_back(static_cast<char>(byte));
+    if (pending_.size() < 6) return;
+    const auto value = [this](std::size_t index) { return static_cast<unsigned char>(pending_[index]) - 32; };
+    const int bits = value(3);
+    FinishMouse(bits, value(4), value(5), (bits & 0x43) == 3);
+    pending_.clear();
+    return;
+  }
+  if (pending_.size() == 2 && byte == 'M') {
+    pending_.push_back('M');
+    return;
+  }
+  // An SGR mouse report (xterm mode 1006): ESC [ < bits ; column ; row, then
+  // M for a press, drag or wheel turn, m for a release.
+  if (pending_.size() >= 3 && pending_[2] == '<' && (byte == 'M' || byte == 'm')) {
+    int numbers[3] = {0, 0, 0};
+    std::size_t count = 0;
+    bool valid = pending_.size() > 3 && pending_.size() < kMaxSequenceBytes;
+    bool digits = false;
+    for (std::size_t i = 3; i < pending_.size() && valid; ++i) {
+      const char ch = pending_[i];
+      if (ch >= '0' && ch <= '9' && count < 3) {
+        numbers[count] = std::min(numbers[count] * 10 + (ch - '0'), 10000);
+        digits = true;
+      } else if (ch == ';' && digits && count < 2) {
+        ++count;
+        digits = false;
+      } else {
+        valid = false;
+      }
+    }
+    pending_.clear();
+    if (valid && digits && count == 2) FinishMouse(numbers[0], numbers[1], numbers[2], byte == 'm');
+    return;
+  }
   // The Linux console's F1-F5: ESC [ [ and one letter.
   if (pending_.size() >= 3 && pending_[2] == '[') {
     if (byte >= 0x20 && byte <= 0x7E) {
@@ -328,6 +368,35 @@ void KeyDecoder::Finish(std::string_view form) {
   if (const auto code = Lookup(form)) keys_.push_back(*code);
 }
 
+void KeyDecoder::FinishMouse(int buttonBits, int column, int row, bool released) {
+  // Bits 0-1 the button (3: none), 32 motion, 64 the wheel; 4, 8 and 16 the
+  // Shift, Meta and Ctrl keys held, which change nothing here.
+  using Kind = MouseEvent::Kind;
+  using Button = MouseEvent::Button;
+  if (column < 1 || row < 1) return;
+  const int button = buttonBits & 3;
+  MouseEvent event;
+  event.column = column;
+  event.row = row;
+  if ((buttonBits & 64) != 0) {
+    // Wheel up and down; tilting it sideways (2 and 3) means nothing here.
+    if (button > 1 || released) return;
+    event.kind = button == 0 ? Kind::kWheelUp : Kind::kWheelDown;
+  } else {
+    constexpr Button kButtons[] = {Button::kLeft, Button::kMiddle, Button::kRight, Button::kNone};
+    event.button = kButtons[button];
+    if (released) {
+      event.kind = Kind::kRelease;
+    } else if (button == 3) {
+      return;  // motion with no button held
+    } else {
+      event.kind = (buttonBits & 32) != 0 ? Kind::kDrag : Kind::kPress;
+    }
+  }
+  keys_.push_back(key::kMouse);
+  mice_.push_back(event);
+}
+
 void KeyDecoder::Timeout() {
   if (pending_.empty()) return;
   const auto first = static_cast<unsigned char>(pending_[0]);
@@ -347,6 +416,10 @@ std::optional<std::uint16_t> KeyDecoder::Next() {
   if (keys_.empty()) return std::nullopt;
   const std::uint16_t code = keys_.front();
   keys_.pop_front();
+  if (code == key::kMouse) {
+    mouse_ = mice_.front();
+    mice_.pop_front();
+  }
   return code;
 }
 

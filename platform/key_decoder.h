@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/mouse_event.h"
+
 namespace platform {
 
 /// A key's sequence in its one form: the bytes after ESC as an xterm sends
@@ -36,8 +38,10 @@ class KeyDecoder {
   void Timeout();
   /// True while bytes wait for the rest of a sequence.
   bool Waiting() const { return !pending_.empty(); }
-  /// The next decoded key, if one is queued.
+  /// The next decoded key, if one is queued; key::kMouse for a mouse report.
   std::optional<std::uint16_t> Next();
+  /// The report of the key::kMouse that Next() returned last.
+  const MouseEvent& mouse() const { return mouse_; }
 
  private:
   void Take(unsigned char byte);
@@ -48,10 +52,14 @@ class KeyDecoder {
   void LoneHighByte(unsigned char byte);
   void Abandon(unsigned char byte);
   void Finish(std::string_view form);
+  void FinishMouse(int buttonBits, int column, int row, bool released);
 
   // The start of an escape sequence or of a UTF-8 character.
   std::string pending_;
   std::deque<std::uint16_t> keys_;
+  // The reports of the key::kMouse codes in keys_, in order.
+  std::deque<MouseEvent> mice_;
+  MouseEvent mouse_{};
 };
 
 /// How long a lone Esc waits for the rest of a sequence: ESCDELAY in

@@ -270,3 +270,71 @@ TEST(EscDelayTest, EscDelayComesFromTheEnvironmentWhenValid) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Feeds `bytes` byte by byte and returns the mouse reports and keys, in order,
+// as text: "press left 10,5", "key 011B".
+std::vector<std::string> DecodeMouse(std::string_view bytes) {
+  KeyDecoder decoder;
+  for (const char byte : bytes) decoder.Feed(std::string_view(&byte, 1));
+  decoder.Timeout();
+  std::vector<std::string> events;
+  while (const auto code = decoder.Next()) {
+    char text[48];
+    if (*code != key::kMouse) {
+      std::snprintf(text, sizeof text, "key %04X", *code);
+    } else {
+      const MouseEvent& m = decoder.mouse();
+      static constexpr const char* kKinds[] = {"press", "release", "drag", "wheel up", "wheel down"};
+      static constexpr const char* kButtons[] = {"left", "middle", "right", "none"};
+      std::snprintf(text, sizeof text, "%s %s %d,%d", kKinds[static_cast<int>(m.kind)],
+                    kButtons[static_cast<int>(m.button)], m.column, m.row);
+    }
+    events.emplace_back(text);
+  }
+  return events;
+}
+
+TEST(KeyDecoderTest, MouseReportsBecomeMouseEventsAmongTheKeys) {
+  struct Case {
+    const char* bytes;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      // SGR reports (mode 1006)
+      {"\x1B[<0;10;5M", {"press left 10,5"}},
+      {"\x1B[<0;10;5m", {"release left 10,5"}},
+      {"\x1B[<2;80;25M", {"press right 80,25"}},
+      {"\x1B[<1;1;1M", {"press middle 1,1"}},
+      {"\x1B[<32;11;5M", {"drag left 11,5"}},
+      {"\x1B[<64;40;12M", {"wheel up none 40,12"}},
+      {"\x1B[<65;40;12M", {"wheel down none 40,12"}},
+      {"\x1B[<66;40;12M", {}},  // the wheel tilted sideways
+      {"\x1B[<35;40;12M", {}},  // motion with no button held
+      {"\x1B[<4;10;5M", {"press left 10,5"}},    // with Shift
+      {"\x1B[<16;10;5M", {"press left 10,5"}},   // with Ctrl
+      {"\x1B[<0;120;40M", {"press left 120,40"}},
+      {"\x1B[<0;1000;1000M", {"press left 1000,1000"}},
+      // malformed reports are dropped whole, keys around them kept
+      {"a\x1B[<0;10M" "b", {"key 1E61", "key 3062"}},
+      {"\x1B[<0;10;5;7M", {}},
+      {"\x1B[<;10;5M", {}},
+      {"\x1B[<0;0;5M", {}},
+      {"\x1B[<0;10;5", {}},  // cut short: dropped at the timeout
+      {"\x1B[<0;10;5Mx\x1B", {"press left 10,5", "key 2D78", "key 011B"}},
+      {"\x1B[<0;1;1M\x1B[<0;1;1m\x1B[<0;1;1M", {"press left 1,1", "release left 1,1", "press left 1,1"}},
+      // the old X10 form: ESC [ M and bits, column, row, each plus 32
+      {"\x1B[M !&", {"press left 1,6"}},
+      {"\x1B[M#!&", {"release none 1,6"}},
+      {"\x1B[M`((", {"wheel up none 8,8"}},
+      {"\x1B[Ma((q", {"wheel down none 8,8", "key 1071"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeMouse(c.bytes), c.events) << Printable(c.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/key_codes.h"
+#include "platform/mouse_event.h"
 
 namespace platform {
 
@@ -19,6 +20,8 @@ class Keyboard {
   /// (TextScreen::BeforeInput); a resize while waiting shows it again. The
   /// wait is a break check, and uses no CPU.
   std::uint16_t ReadKey(TextScreen& screen) { return WithoutGreyMark(NextKey(screen)); }
+  /// The mouse report of the last key::kMouse ReadKey returned.
+  virtual MouseEvent LastMouse() const { return {}; }
 
  protected:
   /// The next key as the keyboard has it.

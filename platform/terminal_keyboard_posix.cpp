@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/ctrl_break.h"
+#include "platform/key_codes.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_session.h"
 #include "platform/text_screen.h"
@@ -23,6 +24,9 @@ class TerminalKeyboard final : public Keyboard {
   TerminalKeyboard(const TerminalKeyboard&) = delete;
   TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
 
+  MouseEvent LastMouse() const override { return mouse_; }
+
+ protected:
   std::uint16_t NextKey(TextScreen& screen) override;
 
  private:
@@ -30,12 +34,32 @@ class TerminalKeyboard final : public Keyboard {
 
   int rawInputKey_ = 0;
   KeyDecoder decoder_;
+  MouseEvent mouse_{};
   bool ended_ = false;
 };
 
+// Ctrl-Z: the terminal in raw mode sends it as a byte, not as a signal, so
+// that the stop can first give the terminal back.
+constexpr std::uint8_t kCtrlZ = 0x1A;
+
 std::uint16_t TerminalKeyboard::NextKey(TextScreen& screen) {
   for (;;) {
-    if (const auto code = decoder_.Next()) return *code;
+    if (const auto code = decoder_.Next()) {
+      if (KeyCharacter(*code) == kCtrlZ) {
+        Terminal().StopProcess();
+        continue;
+      }
+      const TerminalSession::ScreenPlace& place = Terminal().screenPlace();
+      // While the window is too small for the screen only its notice shows;
+      // keys would act on what cannot be seen (Ctrl-C still breaks).
+      if (!place.fits) continue;
+      if (*code == key::kMouse) {
+        mouse_ = decoder_.mouse();
+        mouse_.column -= place.columnOffset;
+        mouse_.row -= place.rowOffset;
+      }
+      return *code;
+    }
     if (ended_) InputEnded();
     // A break that came while the program was busy is acted on before the wait.
     BreakCheck();

@@ -100,11 +100,23 @@ class TerminalSession {
   /// terminal or does not tell.
   std::optional<TerminalSize> Size() const;
 
+  /// Where the full screen stands on the terminal, as its last draw left it:
+  /// the cells left of and above its corner, and whether it fits at all
+  /// (when it does not, only a notice is shown and keys wait).
+  struct ScreenPlace {
+    int columnOffset = 0;
+    int rowOffset = 0;
+    bool fits = true;
+  };
+  void SetScreenPlace(const ScreenPlace& place) { place_ = place; }
+  const ScreenPlace& screenPlace() const { return place_; }
+
  private:
   friend TerminalSession& Terminal();
   TerminalSession() = default;
 
   bool handedOver_ = false;
+  ScreenPlace place_{};
 };
 
 /// The process's terminal session.

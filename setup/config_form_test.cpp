@@ -454,11 +454,103 @@ TEST(ConfigFormTest, FieldsWrapAroundBothWaysAndKeysWithoutUseAreDiscarded) {
   t.Press({key::kEnter, key::kEnter});
   EXPECT_EQ(t.form.activeField(), 3);
   const Settings before = t.settings;
-  t.Press({key::kTab, key::kInsert, key::kDelete, key::kHome, key::kEnd, key::kPageUp, key::kPageDown, key::kF2,
-           key::kF1, 0x48E0 /* grey Up of an enhanced keyboard */});
+  t.Press({key::kInsert, key::kPageUp, key::kPageDown, key::kF2, key::kF1, 0x48E0 /* grey Up of an enhanced keyboard */});
   EXPECT_EQ(t.form.activeField(), 2);
   EXPECT_EQ(t.settings.lines, before.lines);
+  EXPECT_EQ(t.screen->cursorColumn(), 29 + 12) << "the cursor after The Test BBS";
   EXPECT_TRUE(t.Press({key::kEsc})) << "Esc leaves the form";
+}
+
+TEST(ConfigFormTest, TabAndShiftTabMoveAsDownAndUpAndF10LeavesAsEscDoes) {
+  FormUnderTest t;
+  t.Press({key::kTab, key::kTab});
+  EXPECT_EQ(t.form.activeField(), 3);
+  t.Press({key::kShiftTab});
+  EXPECT_EQ(t.form.activeField(), 2);
+  t.Press({key::kShiftTab, key::kShiftTab});
+  EXPECT_EQ(t.form.activeField(), 15);
+  t.Press({key::kTab});
+  EXPECT_EQ(t.form.activeField(), 1);
+  EXPECT_TRUE(t.Press({key::kF10}));
+}
+
+TEST(ConfigFormTest, ATextValueIsEditedAtTheCursor) {
+  FormUnderTest t;
+  // "Sam Sysop": the cursor before the blank, then "X" typed, the first character deleted.
+  t.Press({key::kLeft, key::kLeft, key::kLeft, key::kLeft, key::kLeft, key::kLeft, platform::CharacterKey('X'), key::kHome,
+           key::kDelete});
+  EXPECT_EQ(t.settings.Line(line::kSysopName), "amX Sysop");
+  EXPECT_TRUE(TextAt(*t.screen, 29, 3, "amX Sysop", kActive));
+  EXPECT_TRUE(TextAt(*t.screen, 38, 3, Repeat('\xB0', 27), kBarBlue));
+  EXPECT_EQ(t.screen->cursorColumn(), 29);
+  t.Press({key::kEnd, key::kBackspace});
+  EXPECT_EQ(t.settings.Line(line::kSysopName), "amX Syso");
+  EXPECT_EQ(t.screen->cursorColumn(), 37);
+  // Left and Right keep their meaning on a choice field.
+  t.GoTo(7);
+  t.Press({key::kRight});
+  EXPECT_EQ(t.settings.Line(line::kKeepBackupFiles), "0");
+}
+
+TEST(ConfigFormTest, ALongValueScrollsSoTheCursorStaysInTheBar) {
+  Settings settings = SampleSettings();
+  settings.Line(line::kRaDirectory) = "C:\\" + Repeat('D', 46);  // 49, the limit
+  FormUnderTest t(settings);
+  t.GoTo(3);
+  EXPECT_EQ(t.screen->cursorColumn(), 29 + 49);
+  t.Press({key::kHome, key::kDelete});
+  EXPECT_TRUE(TextAt(*t.screen, 29, 5, ":\\" + Repeat('D', 46), kActive));
+  EXPECT_EQ(t.screen->cursorColumn(), 29);
+  t.Type("E");
+  EXPECT_EQ(t.settings.Line(line::kRaDirectory), "E:\\" + Repeat('D', 46));
+  t.Type("F");
+  EXPECT_EQ(t.settings.Line(line::kRaDirectory), "E:\\" + Repeat('D', 46)) << "the limit of 49 holds in the middle";
+}
+
+TEST(ConfigFormTest, ClicksActivateFieldsSelectChoicesAndTheEscHintLeaves) {
+  using platform::MouseEvent;
+  using platform::testing::Press;
+  struct Case {
+    const char* what;
+    std::vector<MouseEvent> mice;
+    int active;
+    int settingLine;  // the line the case changes, or 0
+    std::string value;
+    int cursorColumn;  // on a text field, else 0
+    bool left;
+  };
+  const Case cases[] = {
+      {"a click on a label activates its field", {Press(8, 12)}, 10, 0, "", 29 + 15, false},
+      {"a click in a text value puts the cursor there", {Press(31, 5)}, 3, 0, "", 31, false},
+      {"a click past a value's end puts the cursor after it", {Press(70, 5)}, 3, 0, "", 34, false},
+      {"a click on a choice word selects it", {Press(37, 9)}, 7, line::kKeepBackupFiles, "0", 0, false},
+      {"a click on CUSTOM", {Press(55, 10)}, 8, line::kHeaderStyle, "3", 0, false},
+      {"a click between the words changes nothing", {Press(35, 9)}, 7, line::kKeepBackupFiles, "1", 0, false},
+      {"the right button does nothing", {Press(8, 12, MouseEvent::Button::kRight)}, 1, 0, "", 38, false},
+      {"a release or a wheel turn does nothing",
+       {{.kind = MouseEvent::Kind::kRelease, .button = MouseEvent::Button::kLeft, .column = 8, .row = 12},
+        platform::testing::Wheel(8, 12, true)},
+       1, 0, "", 38, false},
+      {"a click on the frame or the help window does nothing", {Press(1, 12), Press(10, 2), Press(10, 21)}, 1, 0, "",
+       38, false},
+      {"a click on the Esc hint leaves the form", {Press(3, 18)}, 1, 0, "", 38, true},
+      {"... at its last letter too", {Press(12, 7), Press(24, 18)}, 5, 0, "", 36, true},
+      {"but not beside it", {Press(25, 18)}, 1, 0, "", 38, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FormUnderTest t;
+    const Settings before = t.settings;
+    for (const MouseEvent& mouse : c.mice) t.keys.Add(mouse);
+    EXPECT_EQ(t.Go(), c.left);
+    EXPECT_EQ(t.form.activeField(), c.active);
+    Settings expected = before;
+    if (c.settingLine != 0) expected.Line(c.settingLine) = c.value;
+    EXPECT_EQ(t.settings.lines, expected.lines);
+    if (c.cursorColumn != 0) {
+      EXPECT_EQ(t.screen->cursorColumn(), c.cursorColumn);
+    }
+  }
 }
 
 TEST(ConfigFormTest, ExclusionFieldShowsF2ToEditWhileActive) {

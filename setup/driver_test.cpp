@@ -292,6 +292,16 @@ TEST(SetupDriverTest, EscInTheBoxGoesBackToTheFormAndSaveWritesTheEdits) {
   EXPECT_EQ(t.drive.Read("MAVIK.CFG"), DefaultFile("Sam!", "BB", "C:\\RA", "", "C:\\RA\\"));
 }
 
+TEST(SetupDriverTest, AValueEditedInsideItsFieldIsSavedFromTheBoxThatF10Opens) {
+  RunUnderTest t;
+  t.drive.Write("MAVIK.CFG", DefaultFile("Sam", "BBS", "C:\\RA", "", "C:\\RA\\"));
+  // The RA directory: "C:\RA" becomes "D:\RA2" by Home, Delete, D, End, 2.
+  t.FormKeys({key::kTab, key::kTab, key::kHome, key::kDelete, platform::CharacterKey('D'), key::kEnd,
+              platform::CharacterKey('2'), key::kF10, key::kEnter});
+  EXPECT_EQ(t.Run(), 0);
+  EXPECT_EQ(t.drive.Read("MAVIK.CFG"), DefaultFile("Sam", "BBS", "D:\\RA2", "", "C:\\RA\\"));
+}
+
 TEST(SetupDriverTest, OverLongHandEditedValuesAreSavedWhole) {
   RunUnderTest t;
   const std::string name(120, 'N');

@@ -63,6 +63,21 @@ class Picker {
 
   void Close() { screen_.CopyIn(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, saved_); }
 
+  // A click on an area's row makes it current and toggles its mark; the
+  // wheel moves as the Up and Down keys do, scrolling the list at its ends.
+  void Mouse(const platform::MouseEvent& mouse) {
+    using Kind = platform::MouseEvent::Kind;
+    if (mouse.kind == Kind::kWheelUp) Key(platform::key::kUp);
+    if (mouse.kind == Kind::kWheelDown) Key(platform::key::kDown);
+    for (int row = kFirstListRow; row <= kLastListRow; ++row) {
+      if (!mouse.ClickIn(kListColumn, kListRight, row)) continue;
+      DrawArea(current_, false);
+      current_ = top_ + row - kFirstListRow;
+      Toggle();
+      DrawArea(current_, true);
+    }
+  }
+
   // Acts on one key; false on Esc.
   bool Key(std::uint16_t code) {
     if (!platform::IsExtendedKey(code)) {
@@ -233,7 +248,13 @@ void DrawExclusionSummary(platform::TextScreen& screen, std::string_view list) {
 void RunAreaPicker(platform::TextScreen& screen, platform::Keyboard& keyboard, AreaTable& table, std::string& list) {
   Picker picker(screen, table);
   picker.Open();
-  while (picker.Key(keyboard.ReadKey(screen))) {
+  for (;;) {
+    const std::uint16_t code = keyboard.ReadKey(screen);
+    if (code == platform::key::kMouse) {
+      picker.Mouse(keyboard.LastMouse());
+    } else if (!picker.Key(code)) {
+      break;
+    }
   }
   list = ExclusionListText(table);
   picker.Close();

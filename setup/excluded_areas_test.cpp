@@ -298,6 +298,43 @@ TEST(ExcludedAreasTest, SpaceAndEnterToggleMarks) {
   }
 }
 
+TEST(ExcludedAreasTest, AClickTogglesAnAreasMarkAndTheWheelMovesTheList) {
+  using platform::testing::Press;
+  using platform::testing::Wheel;
+  struct Case {
+    const char* what;
+    std::vector<std::uint16_t> keys;
+    std::vector<platform::MouseEvent> mice;
+    int current, row, firstShown;
+    std::string list;  // after Esc
+  };
+  const Case cases[] = {
+      {"a click on area 4 marks it and makes it current", {}, {Press(45, 6)}, 4, 6, 1, "4"},
+      {"a second click unmarks it", {}, {Press(31, 6), Press(68, 6)}, 4, 6, 1, ""},
+      {"clicks on two rows", {}, {Press(40, 3), Press(40, 12)}, 10, 12, 1, "1,10"},
+      {"a click on a scrolled list", {key::kEnd}, {Press(40, 3)}, 191, 3, 191, "191"},
+      {"a click on the frame or outside does nothing", {}, {Press(29, 5), Press(69, 5), Press(40, 2), Press(40, 13)},
+       1, 3, 1, ""},
+      {"the right button does nothing", {}, {Press(40, 5, platform::MouseEvent::Button::kRight)}, 1, 3, 1, ""},
+      {"the wheel down moves on and scrolls at the last row", {},
+       std::vector<platform::MouseEvent>(11, Wheel(40, 5, true)), 12, 12, 3, ""},
+      {"the wheel up moves back", {key::kEnd}, {Wheel(40, 5, false), Wheel(1, 1, false)}, 198, 10, 191, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PickerUnderTest t;
+    for (const std::uint16_t code : c.keys) t.keys.Add(code);
+    for (const platform::MouseEvent& mouse : c.mice) t.keys.Add(mouse);
+    t.Run({});
+    std::uint8_t attr = 0;
+    EXPECT_EQ(t.RowOf(c.current, &attr), c.row);
+    EXPECT_EQ(attr, kInverse);
+    EXPECT_EQ(t.Shown(), Range(c.firstShown));
+    ASSERT_TRUE(t.Run({key::kEsc}));
+    EXPECT_EQ(t.list, c.list);
+  }
+}
+
 TEST(ExcludedAreasTest, EscRebuildsTheListAndPutsTheScreenBack) {
   PickerUnderTest t;
   const auto before = t.screen->CopyOut(1, 1, 18, 80);

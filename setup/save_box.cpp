@@ -35,6 +35,13 @@ BoxChoice RunSaveAbortBox(platform::TextScreen& screen, platform::Keyboard& keyb
   DrawWords(screen, saveSelected);
   for (;;) {
     const std::uint16_t code = keyboard.ReadKey(screen);
+    if (code == platform::key::kMouse) {
+      // A click on a choice takes it.
+      const platform::MouseEvent mouse = keyboard.LastMouse();
+      if (mouse.ClickIn(32, 35, 20)) return BoxChoice::kSave;
+      if (mouse.ClickIn(37, 41, 20)) return BoxChoice::kAbort;
+      continue;
+    }
     if (code == platform::key::kRight && saveSelected) {
       saveSelected = false;
       DrawWords(screen, saveSelected);

@@ -65,6 +65,32 @@ TEST(SaveBoxTest, KeysChooseSaveOrAbortOrGoBack) {
   }
 }
 
+TEST(SaveBoxTest, AClickOnAChoiceTakesIt) {
+  using platform::testing::Press;
+  struct Case {
+    const char* what;
+    std::vector<platform::MouseEvent> mice;
+    BoxChoice choice;
+  };
+  const Case cases[] = {
+      {"Save", {Press(32, 20)}, BoxChoice::kSave},
+      {"Save's last letter", {Press(35, 20)}, BoxChoice::kSave},
+      {"Abort", {Press(37, 20)}, BoxChoice::kAbort},
+      {"Abort's last letter", {Press(41, 20)}, BoxChoice::kAbort},
+      {"beside the words, then Save", {Press(36, 20), Press(42, 20), Press(32, 19), Press(31, 20), Press(32, 20)},
+       BoxChoice::kSave},
+      {"the right button, then Abort", {Press(32, 20, platform::MouseEvent::Button::kRight), Press(40, 20)},
+       BoxChoice::kAbort},
+  };
+  for (const Case& c : cases) {
+    auto screen = platform::OpenHeadlessScreen(25);
+    platform::testing::ScriptedKeyboard keys{};
+    for (const platform::MouseEvent& mouse : c.mice) keys.Add(mouse);
+    EXPECT_EQ(RunSaveAbortBox(*screen, keys), c.choice) << c.what;
+    EXPECT_EQ(keys.left(), 0u) << c.what;
+  }
+}
+
 TEST(SaveBoxTest, ArrowsMoveTheHighlight) {
   auto screen = platform::OpenHeadlessScreen(25);
   platform::testing::ScriptedKeyboard keys{key::kRight};

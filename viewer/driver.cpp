@@ -95,7 +95,14 @@ void RunViewer(platform::TextScreen& screen, platform::Keyboard& keyboard, const
       viewing = ShowTemplate(run);
       continue;
     }
-    const std::uint16_t key = ReadKey(run);
+    std::uint16_t key = ReadKey(run);
+    if (key == platform::key::kMouse) {
+      // A right click anywhere, or a click on the key line's ESC, goes back.
+      const platform::MouseEvent mouse = run.keyboard->LastMouse();
+      const bool right = mouse.kind == platform::MouseEvent::Kind::kPress &&
+                         mouse.button == platform::MouseEvent::Button::kRight;
+      key = right || ClickOnEscHint(mouse) ? platform::key::kEsc : kNoKey;
+    }
     if (platform::KeyCharacter(key) == platform::KeyCharacter(platform::key::kEsc)) {
       viewing = false;
     } else if (key == platform::key::kAltS) {

@@ -152,16 +152,22 @@ TEST(ViewerStartTest, OnlyTheFirstArgumentCounts) {
   EXPECT_EQ(CellText(*result.screen, 3, 4, 3), "ONE");
 }
 
-TEST(ViewerLoopTest, EscInTheListClearsTheScreenAndEnds) {
+TEST(ViewerLoopTest, EscQAndF10InTheListClearTheScreenAndEnd) {
   Installation install;
   install.WriteHeader("MAVIK.HDR", kHeader);
-  const auto result = install.Run(Keys({kEsc}));
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_FALSE(result.waitingForKey);
-  EXPECT_TRUE(RowsBlank(*result.screen, 1, 25)) << Dump(*result.screen);
-  EXPECT_EQ(result.screen->cursorColumn(), 1);
-  EXPECT_EQ(result.screen->cursorRow(), 1);
-  EXPECT_TRUE(result.screen->cursorVisible());
+  for (const std::uint16_t way : {kEsc, platform::CharacterKey('q'), platform::CharacterKey('Q'), platform::key::kF10}) {
+    SCOPED_TRACE(way);
+    const auto result = install.Run(Keys({platform::key::kDown, way}));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_FALSE(result.waitingForKey);
+    EXPECT_TRUE(RowsBlank(*result.screen, 1, 25)) << Dump(*result.screen);
+    EXPECT_EQ(result.screen->cursorColumn(), 1);
+    EXPECT_EQ(result.screen->cursorRow(), 1);
+    EXPECT_TRUE(result.screen->cursorVisible());
+  }
+  // In a view, q is no way out.
+  const auto view = install.Run(Keys({kEnter, platform::CharacterKey('q')}));
+  EXPECT_TRUE(view.waitingForKey);
 }
 
 TEST(ViewerLoopTest, ViewKeysSwitchAndEscReturnsToTheSameEntry) {

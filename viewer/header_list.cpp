@@ -18,6 +18,8 @@ namespace colour = common::colour;
 
 constexpr int kGridRows = 15;
 constexpr int kGridColumnWidth = 13;
+// The selection bar's width: mark and a 9-column name.
+constexpr int kEntryWidth = 10;
 
 }  // namespace
 
@@ -86,11 +88,31 @@ void DrawViewKeyLine(ViewerRun& run) {
   WriteAt(run, 20, kLastRow, "emplate", colour::kBrown);
 }
 
+// What a mouse report means in the list, as the key that does the same: a
+// click on an entry selects it and a click on the selected one views it (so
+// a double click views what it points at); the wheel moves the selection; a
+// click on the key line's ESC is Esc.
+std::uint16_t ListKeyOfMouse(ViewerRun& run, const platform::MouseEvent& mouse) {
+  using Kind = platform::MouseEvent::Kind;
+  if (mouse.kind == Kind::kWheelUp) return platform::key::kUp;
+  if (mouse.kind == Kind::kWheelDown) return platform::key::kDown;
+  if (ClickOnEscHint(mouse)) return platform::key::kEsc;
+  const int count = static_cast<int>(run.headerList.size());
+  for (int i = 0; i < count; ++i) {
+    if (!mouse.ClickIn(GridColumn(i), GridColumn(i) + kEntryWidth - 1, GridRow(i))) continue;
+    if (i == run.currentHeader) return platform::key::kEnter;
+    DrawListEntry(run, colour::kLightGrey);
+    run.currentHeader = i;
+    DrawListEntry(run, colour::kBlackOnLightGrey);
+  }
+  return kNoKey;
+}
+
 }  // namespace
 
 void DrawListEntry(ViewerRun& run, std::uint8_t colour) {
   const HeaderEntry& entry = run.headerList[static_cast<std::size_t>(run.currentHeader)];
-  WriteAt(run, GridColumn(run.currentHeader), GridRow(run.currentHeader), EntryText(entry, 9), colour);
+  WriteAt(run, GridColumn(run.currentHeader), GridRow(run.currentHeader), EntryText(entry, kEntryWidth - 1), colour);
 }
 
 void SelectHeader(ViewerRun& run) {
@@ -112,9 +134,15 @@ void SelectHeader(ViewerRun& run) {
   DrawListEntry(run, colour::kBlackOnLightGrey);
 
   for (;;) {
-    const std::uint16_t key = ReadKey(run);
-    if (platform::KeyCharacter(key) == platform::KeyCharacter(platform::key::kEsc)) QuitViewer(run);
-    if (platform::KeyCharacter(key) == platform::KeyCharacter(platform::key::kEnter)) {
+    std::uint16_t key = ReadKey(run);
+    if (key == platform::key::kMouse) key = ListKeyOfMouse(run, run.keyboard->LastMouse());
+    // Besides Esc, the ways out people try first: q as in less, F10 as in mc.
+    const std::uint8_t character = platform::KeyCharacter(key);
+    if (character == platform::KeyCharacter(platform::key::kEsc) || character == 'q' || character == 'Q' ||
+        key == platform::key::kF10) {
+      QuitViewer(run);
+    }
+    if (character == platform::KeyCharacter(platform::key::kEnter)) {
       common::ClearRows(*run.screen, 4);
       DrawViewKeyLine(run);
       return;

@@ -24,7 +24,7 @@ int GridRow(int index);
 void DrawListEntry(ViewerRun& run, std::uint8_t colour);
 
 /// Shows the list and handles its keys until Enter (returns, with the views'
-/// key line drawn) or Esc (ends the program).
+/// key line drawn) or Esc, q or F10 (ends the program).
 void SelectHeader(ViewerRun& run);
 
 }  // namespace viewer

@@ -17,6 +17,7 @@ using testing::Dump;
 using testing::FirstOtherAttr;
 using testing::Installation;
 using testing::Keys;
+using testing::Mouse;
 using testing::RowBytes;
 using testing::RowsBlank;
 using testing::Step;
@@ -161,6 +162,62 @@ TEST(HeaderListTest, NinetyHeadersAreTheLimit) {
     } else {
       EXPECT_EQ(RowBytes(screen, 24), "This version can only accept up to 90 headers.");
       EXPECT_EQ(FirstOtherAttr(screen, 1, 24, 46, 12), 0);
+    }
+  }
+}
+
+TEST(HeaderListTest, ClicksSelectAndViewTheWheelMovesAndAViewGoesBackOnARightClick) {
+  using platform::testing::Press;
+  using platform::testing::Wheel;
+  constexpr auto kRight = platform::MouseEvent::Button::kRight;
+  enum class Shows { kList, kView, kEnded };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int selected;  // in the list
+    Shows shows;
+  };
+  // 20 headers: H01 to H15 in the first grid column (column 2), H16 to H20 in the second (column 15).
+  const std::vector<Case> cases = {
+      {"a click selects an entry", {Mouse(Press(5, 7))}, 3, Shows::kList},
+      {"on its last column", {Mouse(Press(24, 4))}, 15, Shows::kList},
+      {"beside an entry nothing", {Mouse(Press(12, 7)), Mouse(Press(28, 4)), Mouse(Press(5, 19))}, 0, Shows::kList},
+      {"below the last entry of a column nothing", {Mouse(Press(15, 9))}, 0, Shows::kList},
+      {"a click on the selected entry views it", {Mouse(Press(5, 4))}, 0, Shows::kView},
+      {"a double click on another views it", {Mouse(Press(5, 7)), Mouse(Press(5, 7))}, 3, Shows::kView},
+      {"the right button does not select", {Mouse(Press(5, 7, kRight))}, 0, Shows::kList},
+      {"the wheel moves down and up", {Mouse(Wheel(40, 10, true)), Mouse(Wheel(40, 10, true)), Mouse(Wheel(1, 1, false))},
+       1, Shows::kList},
+      {"the wheel stops at the first", {Mouse(Wheel(40, 10, false))}, 0, Shows::kList},
+      {"a click on ESC ends", {Mouse(Press(79, 25))}, 0, Shows::kEnded},
+      {"a right click in a view goes back to the list",
+       {Mouse(Press(5, 7)), Step{key::kEnter, nullptr}, Mouse(Press(40, 10, kRight))}, 3, Shows::kList},
+      {"so does a click on the view's ESC",
+       {Mouse(Press(5, 7)), Step{key::kEnter, nullptr}, Mouse(Press(77, 25))}, 3, Shows::kList},
+      {"other clicks in a view do nothing",
+       {Step{key::kEnter, nullptr}, Mouse(Press(40, 10)), Mouse(Press(76, 25)), Mouse(Wheel(40, 10, true))}, 0,
+       Shows::kView},
+  };
+  Installation install;
+  for (int i = 1; i <= 20; ++i) install.WriteHeader(Numbered("H", i, 2), kHeader);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = install.Run(c.steps);
+    const auto& screen = *result.screen;
+    switch (c.shows) {
+      case Shows::kList:
+        ASSERT_TRUE(result.waitingForKey);
+        EXPECT_EQ(BarIndex(screen, 20), c.selected) << Dump(screen);
+        break;
+      case Shows::kView:
+        ASSERT_TRUE(result.waitingForKey);
+        EXPECT_EQ(RowBytes(screen, 25).substr(0, 6), " ALT -") << Dump(screen);
+        EXPECT_EQ(CellText(screen, 2, 4, 7), "@MAVIK@") << Dump(screen);
+        break;
+      case Shows::kEnded:
+        EXPECT_FALSE(result.waitingForKey);
+        EXPECT_TRUE(RowsBlank(screen, 1, 25));
+        break;
     }
   }
 }

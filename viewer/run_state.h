@@ -19,6 +19,13 @@ namespace viewer {
 inline constexpr int kMaxHeaders = 90;
 /// The last row the viewer draws on, whatever the screen's height.
 inline constexpr int kLastRow = 25;
+/// Where both key lines write ESC (columns 77 to 79 of the last row).
+inline constexpr int kEscHintColumn = 77;
+
+/// True for a click on the key line's ESC.
+inline bool ClickOnEscHint(const platform::MouseEvent& mouse) {
+  return mouse.ClickIn(kEscHintColumn, kEscHintColumn + 2, kLastRow);
+}
 
 /// One header file found beside the configuration.
 struct HeaderEntry {

@@ -35,6 +35,8 @@ using platform::testing::RowsBlank;
 struct Step {
   std::uint16_t key = 0;
   std::function<void()> before;
+  /// The report when `key` is key::kMouse.
+  platform::MouseEvent mouse{};
 };
 
 /// A keyboard that types steps; when they run out, the run stops (the screen
@@ -47,13 +49,16 @@ class StepKeyboard final : public platform::Keyboard {
     if (next_ == steps_.size()) throw platform::testing::KeyScriptEnded{};
     const Step& step = steps_[next_++];
     if (step.before) step.before();
+    mouse_ = step.mouse;
     return step.key;
   }
+  platform::MouseEvent LastMouse() const override { return mouse_; }
   std::size_t used() const { return next_; }
 
  private:
   std::vector<Step> steps_;
   std::size_t next_ = 0;
+  platform::MouseEvent mouse_{};
 };
 
 /// Steps of plain keys.
@@ -62,6 +67,9 @@ inline std::vector<Step> Keys(std::initializer_list<std::uint16_t> keys) {
   for (const std::uint16_t key : keys) steps.push_back(Step{key, nullptr});
   return steps;
 }
+
+/// A step of a mouse report.
+inline Step Mouse(const platform::MouseEvent& mouse) { return Step{platform::key::kMouse, nullptr, mouse}; }
 
 /// How a run ended.
 struct ViewerResult {
