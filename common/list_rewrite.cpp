@@ -2,6 +2,7 @@
 // that stops at any moment leaves the old list or the new one, whole.
 #include "common/list_rewrite.h"
 
+#include "platform/background_sync.h"
 #include "platform/dos_files.h"
 
 namespace common {
@@ -46,9 +47,19 @@ ListRewrite::Status ListRewrite::Begin(std::string_view listPath, std::string_vi
 }
 
 ListRewrite::Status ListRewrite::Commit(bool keepBackup) {
+  WriteOut();
+  return PutInPlace(keepBackup, SyncToDisk());
+}
+
+void ListRewrite::WriteOut() {
   oldList_.Close();
+  static_cast<void>(newList_.WriteOutBuffer());
+}
+
+bool ListRewrite::SyncToDisk() { return newList_.SyncWrittenOut(); }
+
+ListRewrite::Status ListRewrite::PutInPlace(bool keepBackup, bool synced) {
   // The new list must be on the disk before it takes the old one's name.
-  const bool synced = newList_.Sync();
   if (!newList_.Close() || !synced) {
     errorText_ = newList_.errorText();
     Abandon();
@@ -77,10 +88,11 @@ ListRewrite::Status ListRewrite::Commit(bool keepBackup) {
     return Status::kCannotWrite;
   }
   inProgress_ = false;
-  // So a power cut cannot bring the old list back. The new list is in place
-  // and on the disk already; a file system that cannot do this loses nothing
-  // of the run, so it is not reported.
-  static_cast<void>(platform::FlushDirectoryOf(listHost_));
+  // So a power cut cannot bring the old list back (by the end of the run
+  // when a thread of its own does it alongside). The new list is in place
+  // and on the disk already; a file system that cannot do this loses
+  // nothing of the run, so it is not reported.
+  platform::FlushDirectoryOfSoon(listHost_);
   return Status::kOk;
 }
 

@@ -42,6 +42,12 @@ class ListRewrite {
   /// Puts the new list in place of the old one; with `keepBackup` the old
   /// list stays under the backup name. On failure the old list is in place.
   Status Commit(bool keepBackup);
+  // Commit in its three steps, so the wait for the disk can overlap other
+  // work: WriteOut, then SyncToDisk (on any one thread, while nothing else
+  // uses this rewrite), then PutInPlace with what SyncToDisk answered.
+  void WriteOut();
+  bool SyncToDisk();
+  Status PutInPlace(bool keepBackup, bool synced);
   /// Drops the new list; the old list stays as it was.
   void Abandon();
   /// The host's reason for the last failure, also of a write to newList().

@@ -96,6 +96,7 @@ void WalkAllAreas(GeneratorRun& run, std::string_view filesRa) {
     QueueListsAhead(run, filesRa, settings);
     ProcessArea(run);
   });
+  CompletePendingArea(run);
 }
 
 void Run(GeneratorRun& run) {

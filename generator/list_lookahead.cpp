@@ -7,7 +7,10 @@ namespace generator {
 
 void StartLookahead(GeneratorRun& run) {
   const int threads = platform::LookupThreadCount();
-  if (threads > 1) run.lookahead = std::make_unique<platform::ListPrefetch>(threads, EntryFileNameIfAny);
+  if (threads > 1) {
+    run.lookahead = std::make_unique<platform::ListPrefetch>(threads, EntryFileNameIfAny);
+    run.sync = std::make_unique<platform::BackgroundSync>();
+  }
 }
 
 void QueueListsAhead(GeneratorRun& run, std::string_view filesRa, const common::AreaWalkSettings& settings) {
@@ -25,6 +28,7 @@ void QueueListsAhead(GeneratorRun& run, std::string_view filesRa, const common::
 
 void StopLookahead(GeneratorRun& run) {
   if (run.lookahead) run.lookahead->Stop();
+  run.sync.reset();  // once every wait for the disk is over
 }
 
 }  // namespace generator

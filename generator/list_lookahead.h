@@ -10,8 +10,10 @@
 
 namespace generator {
 
-/// Starts the lookahead threads when more than one thread is asked for
-/// (MAVIK_THREADS); with one, the run looks every file up itself.
+/// Starts the lookahead threads, and the thread that waits for the disk
+/// (fsync of a finished list, of a directory after a rename), when more than
+/// one thread is asked for (MAVIK_THREADS); with one, the run looks every
+/// file up and waits for the disk itself.
 void StartLookahead(GeneratorRun& run);
 
 /// Queues the lists of the next areas the walk will likely take, as many as
@@ -19,7 +21,8 @@ void StartLookahead(GeneratorRun& run);
 /// from another place, is only read for nothing.
 void QueueListsAhead(GeneratorRun& run, std::string_view filesRa, const common::AreaWalkSettings& settings);
 
-/// Stops the lookahead threads and waits for them.
+/// Stops the lookahead threads and waits for them and for every wait for
+/// the disk queued.
 void StopLookahead(GeneratorRun& run);
 
 }  // namespace generator

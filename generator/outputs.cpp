@@ -203,19 +203,30 @@ void OpenOutputs(GeneratorRun& run) {
   CheckOutputs(run);
 }
 
-void WriteBulletinAreaLines(GeneratorRun& run) {
+void WriteBulletinAreaLines(GeneratorRun& run, const AreaLine& line) {
   if (IsOn(run.config.ansiBulletinPath)) {
-    run.ansiBulletin.Write(BulletinAreaLine(BulletinKind::kAnsi, run.area.areaName, run.areaBytes, run.areaFiles));
+    run.ansiBulletin.Write(BulletinAreaLine(BulletinKind::kAnsi, line.name, line.bytes, line.files));
   }
   if (IsOn(run.config.asciiBulletinPath)) {
-    run.asciiBulletin.Write(BulletinAreaLine(BulletinKind::kAscii, run.area.areaName, run.areaBytes, run.areaFiles));
+    run.asciiBulletin.Write(BulletinAreaLine(BulletinKind::kAscii, line.name, line.bytes, line.files));
   }
 }
 
 void CheckOutputs(GeneratorRun& run) {
   CheckOutput(run, MasterList(run));
+  CheckBulletins(run);
+}
+
+void CheckBulletins(GeneratorRun& run) {
   CheckOutput(run, AnsiBulletin(run));
   CheckOutput(run, AsciiBulletin(run));
+}
+
+bool AnyOutputFailed(GeneratorRun& run) {
+  for (const Output& output : {MasterList(run), AnsiBulletin(run), AsciiBulletin(run)}) {
+    if (IsOn(output.pathSetting) && output.writer.failed()) return true;
+  }
+  return false;
 }
 
 void CloseOutputs(GeneratorRun& run) {

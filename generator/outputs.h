@@ -22,12 +22,16 @@ std::string TemporaryOutputPath(std::string_view outputPath);
 /// reported and stays off.
 void OpenOutputs(GeneratorRun& run);
 
-/// Adds the current area's line to each bulletin that is on.
-void WriteBulletinAreaLines(GeneratorRun& run);
+/// Adds an area's line to each bulletin that is on.
+void WriteBulletinAreaLines(GeneratorRun& run, const AreaLine& line);
 
 /// Reports an output whose writing failed and turns it off, so a full disk
 /// under the master file list costs that list, not the run.
 void CheckOutputs(GeneratorRun& run);
+/// The same for the bulletins alone.
+void CheckBulletins(GeneratorRun& run);
+/// True when an output that is on has failed to write (not yet reported).
+bool AnyOutputFailed(GeneratorRun& run);
 
 /// Writes the bulletins' totals, appends the ASCII bulletin to the master
 /// file list, closes everything and puts each complete output in place of

@@ -14,6 +14,7 @@
 #include "generator/outputs.h"
 #include "generator/run_log.h"
 #include "generator/standard_header.h"
+#include "platform/dir_cache.h"
 #include "platform/dos_path.h"
 #include "platform/dos_files.h"
 
@@ -40,9 +41,9 @@ bool HasPathSeparator(std::string_view name) {
 }
 
 [[noreturn]] void FailReading(GeneratorRun& run) {
-  const platform::DosTextReader& oldList = run.rewrite.oldList();
+  const platform::DosTextReader& oldList = run.rewrite->oldList();
   Fail(run, {"ERROR!!   -> Couldn't read temporary file.",
-             std::string(common::kContinuation) + (oldList.failed() ? oldList.errorText() : run.rewrite.errorText())});
+             std::string(common::kContinuation) + (oldList.failed() ? oldList.errorText() : run.rewrite->errorText())});
 }
 
 // Every line 78 characters, the last with the end mark, and none holding a
@@ -60,16 +61,32 @@ bool FillsReservedRoom(const std::vector<std::string>& header, int lineCount) {
   return true;
 }
 
-[[noreturn]] void FailWriting(GeneratorRun& run) {
-  Fail(run, {common::Format("ERROR!!   -> Cannot write to a new '%s'.", run.area.listPath.c_str()),
-             std::string(common::kContinuation) + run.rewrite.errorText()});
+[[noreturn]] void FailWriting(GeneratorRun& run, const std::string& listPath, const common::ListRewrite& rewrite) {
+  Fail(run, {common::Format("ERROR!!   -> Cannot write to a new '%s'.", listPath.c_str()),
+             std::string(common::kContinuation) + rewrite.errorText()});
+}
+
+[[noreturn]] void FailWriting(GeneratorRun& run) { FailWriting(run, run.area.listPath, *run.rewrite); }
+
+// Ends the run when a list could not be put in place (the old one then is).
+void CheckPutInPlace(GeneratorRun& run, common::ListRewrite::Status status, const std::string& listPath,
+                     const common::ListRewrite& rewrite) {
+  switch (status) {
+    case common::ListRewrite::Status::kOk:
+      return;
+    case common::ListRewrite::Status::kCannotBackup:
+      Fail(run, {"ERROR!!   -> Couldn't create temporary file.",
+                 std::string(common::kContinuation) + rewrite.errorText()});
+    default:
+      FailWriting(run, listPath, rewrite);
+  }
 }
 
 // Drops an old header block from the top of the list, or goes back to the
 // start when there is none; the number of lines dropped. A v1.X header ends
 // the run.
 int SkipOldHeader(GeneratorRun& run) {
-  platform::DosTextReader& oldList = run.rewrite.oldList();
+  platform::DosTextReader& oldList = run.rewrite->oldList();
   std::string line;
   for (int count = 0; count < common::kMaxHeaderBlockLines && oldList.ReadLine(line); ++count) {
     if (line.find("Mavikline v1") != std::string::npos) {
@@ -96,22 +113,61 @@ std::vector<std::string> HeaderLines(GeneratorRun& run) {
   return {lines.begin(), lines.end()};
 }
 
-void WriteAreaScreenLine(GeneratorRun& run) {
+void WriteAreaScreenLine(GeneratorRun& run, const AreaLine& line) {
   platform::TextScreen& screen = *run.screen;
   const bool masterOn = IsOn(run.config.masterFilelistPath);
-  common::PutTextLine(screen, common::Format("%4d ", run.area.areaNumber), common::colour::kLightCyan);
+  common::PutTextLine(screen, common::Format("%4d ", line.number), common::colour::kLightCyan);
   common::PutTextAfter(screen, "... ", common::colour::kCyan);
-  common::PutTextAfter(screen, common::Format(masterOn ? "%-38s" : "%-41s", run.area.areaName.c_str()),
+  common::PutTextAfter(screen, common::Format(masterOn ? "%-38s" : "%-41s", line.name.c_str()),
                        common::colour::kLightCyan);
-  common::PutTextAfter(screen, common::Format("%9lld", static_cast<long long>(run.areaBytes)),
-                       common::colour::kWhite);
+  common::PutTextAfter(screen, common::Format("%9lld", static_cast<long long>(line.bytes)), common::colour::kWhite);
   if (masterOn) {
-    common::PutTextAfter(screen, common::Format("%10d", run.areaFiles), common::colour::kYellow);
-    common::PutTextAfter(screen, common::Format("%9d", run.areaNewFiles), common::colour::kLightGreen);
+    common::PutTextAfter(screen, common::Format("%10d", line.files), common::colour::kYellow);
+    common::PutTextAfter(screen, common::Format("%9d", line.newFiles), common::colour::kLightGreen);
   } else {
-    common::PutTextAfter(screen, common::Format("%16d", run.areaFiles), common::colour::kYellow);
+    common::PutTextAfter(screen, common::Format("%16d", line.files), common::colour::kYellow);
   }
   common::LineBreak(screen);
+}
+
+void ShowAreaLines(GeneratorRun& run, const AreaLine& line) {
+  WriteAreaScreenLine(run, line);
+  WriteBulletinAreaLines(run, line);
+}
+
+// The directory of a host path, as the directory cache names it.
+std::string DirectoryOf(const platform::HostPath& path) {
+  return platform::SplitHostPath(platform::NormalizeHostPath(path.native)).first;
+}
+
+// The area before waits for the disk while this one is worked on, unless
+// this one may see its list: its list, or the files it names, in the
+// directory of that list. It is put in place first then, as a run taking
+// one area at a time would have it.
+void CompletePendingAreaNearby(GeneratorRun& run, const std::optional<platform::HostPath>& listHost,
+                               const std::optional<platform::HostPath>& areaHost) {
+  if (!run.pending) return;
+  const std::string& directory = run.pending->listDirectory;
+  if (!listHost || !areaHost || DirectoryOf(*listHost) == directory ||
+      platform::NormalizeHostPath(areaHost->native) == directory) {
+    CompletePendingArea(run);
+  }
+}
+
+// Hands the finished list to the sync thread and goes on with the next
+// area; CompletePendingArea puts it in place.
+void LeaveForTheDisk(GeneratorRun& run, const AreaLine& line, const platform::HostPath& listHost) {
+  run.rewrite->WriteOut();
+  PendingArea pending;
+  pending.rewrite = std::move(run.rewrite);
+  run.rewrite = std::make_unique<common::ListRewrite>();
+  run.areaInProgress = false;
+  common::ListRewrite* const rewrite = pending.rewrite.get();
+  pending.synced = run.sync->Run([rewrite] { return rewrite->SyncToDisk(); });
+  pending.listPath = run.area.listPath;
+  pending.listDirectory = DirectoryOf(listHost);
+  pending.line = line;
+  run.pending = std::move(pending);
 }
 
 }  // namespace
@@ -136,9 +192,12 @@ void ProcessArea(GeneratorRun& run) {
   run.areaBytes = 0;
   run.areaNewFiles = 0;
   common::CurrentArea& area = run.area;
+  const auto listHost = platform::ResolvePath(area.listPath);
+  const auto areaHost = platform::ResolvePath(area.areaPath);
+  CompletePendingAreaNearby(run, listHost, areaHost);
   if (run.lookahead) run.lookahead->Begin(area.listPath);
 
-  switch (run.rewrite.Begin(area.listPath, area.backupPath)) {
+  switch (run.rewrite->Begin(area.listPath, area.backupPath)) {
     case common::ListRewrite::Status::kOk:
       break;
     case common::ListRewrite::Status::kCannotRead:
@@ -148,7 +207,7 @@ void ProcessArea(GeneratorRun& run) {
   }
   run.areaInProgress = true;
 
-  platform::DosTextWriter& newList = run.rewrite.newList();
+  platform::DosTextWriter& newList = run.rewrite->newList();
   platform::DosTextWriter& master = run.masterList;
   const bool masterOn = IsOn(run.config.masterFilelistPath);
   const std::uint64_t sectionStart = masterOn ? master.Tell() : 0;
@@ -160,13 +219,12 @@ void ProcessArea(GeneratorRun& run) {
   // Numbered as the lookahead numbers the lines it reads.
   std::uint64_t lineNumber = static_cast<std::uint64_t>(SkipOldHeader(run));
 
-  const auto areaHost = platform::ResolvePath(area.areaPath);
   MasterEntrySettings entrySettings;
   entrySettings.missingFilesString = run.config.missingFilesString;
   entrySettings.wrapDescriptions = run.config.wrapDescriptions;
   entrySettings.newFileCutoff = run.config.newFileCutoff;
 
-  platform::DosTextReader& oldList = run.rewrite.oldList();
+  platform::DosTextReader& oldList = run.rewrite->oldList();
   std::string line;
   std::string entryText;
   while (oldList.ReadLine(line)) {
@@ -185,6 +243,8 @@ void ProcessArea(GeneratorRun& run) {
       found = run.lookahead ? run.lookahead->FindFirstNormalIn(*areaHost, name, thisLine)
                             : platform::FindFirstNormalIn(*areaHost, name);
     } else {
+      // A path may reach the directory of the list waiting for the disk.
+      CompletePendingArea(run);
       found = platform::FindFirstNormal(platform::JoinDosPath(area.areaPath, name));
     }
     if (found) {
@@ -225,20 +285,34 @@ void ProcessArea(GeneratorRun& run) {
   if (masterOn) master.SeekEnd();
   if (newList.failed()) FailWriting(run);
 
-  switch (run.rewrite.Commit(run.config.keepBackupFiles)) {
-    case common::ListRewrite::Status::kOk:
-      break;
-    case common::ListRewrite::Status::kCannotBackup:
-      Fail(run, {"ERROR!!   -> Couldn't create temporary file.",
-                 std::string(common::kContinuation) + run.rewrite.errorText()});
-    default:
-      FailWriting(run);
+  const AreaLine areaLine{area.areaNumber, area.areaName, run.areaBytes, run.areaFiles, run.areaNewFiles};
+  // The area before is put in place before this one.
+  CompletePendingArea(run);
+  // With a sync thread the wait for this list's fsync overlaps the next
+  // area. Not after an output failed: its warning comes after this area's
+  // line and turns it off for the next.
+  if (run.sync && listHost && !AnyOutputFailed(run)) {
+    LeaveForTheDisk(run, areaLine, *listHost);
+    return;
   }
+  CheckPutInPlace(run, run.rewrite->Commit(run.config.keepBackupFiles), area.listPath, *run.rewrite);
   run.areaInProgress = false;
 
-  WriteAreaScreenLine(run);
-  WriteBulletinAreaLines(run);
+  ShowAreaLines(run, areaLine);
   CheckOutputs(run);
+}
+
+void CompletePendingArea(GeneratorRun& run) {
+  if (!run.pending) return;
+  PendingArea pending = std::move(*run.pending);
+  run.pending.reset();
+  const bool synced = pending.synced.get();
+  CheckPutInPlace(run, pending.rewrite->PutInPlace(run.config.keepBackupFiles, synced), pending.listPath,
+                  *pending.rewrite);
+  ShowAreaLines(run, pending.line);
+  // The master list may have failed since, under the current area: that is
+  // reported after its line.
+  CheckBulletins(run);
 }
 
 }  // namespace generator

@@ -11,6 +11,10 @@ namespace generator {
 /// run through Finish on an error; the old list is then left as it was.
 void ProcessArea(GeneratorRun& run);
 
+/// Puts in place the list of the area that waits for the disk, if any, and
+/// shows its lines. Everything that shows or logs anything calls it first.
+void CompletePendingArea(GeneratorRun& run);
+
 /// A line that starts with a newline, a space or `-` is no file entry.
 bool IsFileEntry(std::string_view line);
 

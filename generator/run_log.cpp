@@ -7,6 +7,7 @@
 #include "common/screen_ops.h"
 #include "generator/list_lookahead.h"
 #include "generator/outputs.h"
+#include "generator/process_area.h"
 #include "platform/dos_path.h"
 
 namespace generator {
@@ -37,6 +38,8 @@ bool AppendToLog(GeneratorRun& run, const std::vector<common::ProblemLine>& line
 }  // namespace
 
 void LogProblem(GeneratorRun& run, common::Severity severity, const std::vector<common::ProblemLine>& lines) {
+  // The area before comes first, as it would have in a run taking one area at a time.
+  CompletePendingArea(run);
   const bool logged = AppendToLog(run, lines);
   run.exitLevel = severity == common::Severity::kError ? 2 : 1;
   if (!run.screen) return;
@@ -55,8 +58,9 @@ void LogProblem(GeneratorRun& run, common::Severity severity, const std::vector<
 void Finish(GeneratorRun& run) {
   // No thread may still read while lists are put back and the run ends.
   StopLookahead(run);
+  run.pending.reset();  // a list still waiting for the disk stays the old one
   DiscardUnfinishedOutputs(run);
-  common::EndLineProgram(run.screen.get(), run.rewrite, run.areaInProgress, run.exitLevel);
+  common::EndLineProgram(run.screen.get(), *run.rewrite, run.areaInProgress, run.exitLevel);
 }
 
 void Fail(GeneratorRun& run, const std::vector<common::ProblemLine>& lines) {

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/area_walk.h"
 #include "common/config.h"
 #include "common/date_time.h"
 #include "common/list_rewrite.h"
+#include "platform/background_sync.h"
 #include "platform/dos_text.h"
 #include "platform/list_prefetch.h"
 #include "platform/text_screen.h"
@@ -23,6 +26,36 @@ struct OutputPlace {
   platform::HostPath finalPath;
   platform::HostPath temporaryPath;
   bool temporaryOnDisk = false;  ///< this run's temporary file is there to be renamed or removed
+};
+
+/// What an area's screen line and bulletin lines show.
+struct AreaLine {
+  int number = 0;
+  std::string name;
+  std::int64_t bytes = 0;
+  std::int32_t files = 0;
+  std::int32_t newFiles = 0;
+};
+
+/// An area whose new list is written and on its way to the disk while the
+/// next area is worked on. It is put in place, and its screen line and
+/// bulletin lines shown, before anything else is shown or logged and before
+/// the next list is put in place: the screen, the log and every file end up
+/// as a run taking one area at a time leaves them.
+struct PendingArea {
+  std::unique_ptr<common::ListRewrite> rewrite;
+  std::future<bool> synced;  ///< the new list's fsync, on the run's sync thread
+  std::string listPath;      ///< DOS path, for an error
+  std::string listDirectory;  ///< normalized host directory of the list
+  AreaLine line;
+
+  PendingArea() = default;
+  PendingArea(PendingArea&&) = default;
+  PendingArea& operator=(PendingArea&&) = default;
+  /// The sync thread may not be left working on a list that is gone.
+  ~PendingArea() {
+    if (synced.valid()) synced.wait();
+  }
 };
 
 struct GeneratorRun {
@@ -52,11 +85,15 @@ struct GeneratorRun {
 
   /// Looks up the files of the lists ahead; none when the run does it alone.
   std::unique_ptr<platform::ListPrefetch> lookahead;
+  /// Waits for the disk alongside the run (with the lookahead).
+  std::unique_ptr<platform::BackgroundSync> sync;
   int nextAreaAhead = 1;  ///< the next area whose list may be queued
 
   /// Set while an area's new list is being written; Finish then drops it.
   bool areaInProgress = false;
-  common::ListRewrite rewrite;
+  std::unique_ptr<common::ListRewrite> rewrite = std::make_unique<common::ListRewrite>();
+  /// The area before the current one, still waiting for the disk.
+  std::optional<PendingArea> pending;
 
   int exitLevel = 0;
   bool logHeadingWritten = false;

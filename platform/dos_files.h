@@ -63,6 +63,8 @@ FsResult DeleteFile(const HostPath& path);
 /// Asks the disk to keep the directory that holds `file` as it is now (fsync
 /// of the directory), so a rename into it survives a power cut.
 FsResult FlushDirectoryOf(const HostPath& file);
+/// The same for a host directory itself; no break check, so any thread may.
+FsResult FlushDirectory(const std::string& directory);
 /// Tells the directory cache that the program created this file.
 void NoteCreated(const HostPath& path);
 

@@ -203,7 +203,10 @@ FsResult DeleteFile(const HostPath& path) {
 
 FsResult FlushDirectoryOf(const HostPath& file) {
   BreakCheck();
-  const std::string directory = SplitHostPath(NormalizeHostPath(file.native)).first;
+  return FlushDirectory(SplitHostPath(NormalizeHostPath(file.native)).first);
+}
+
+FsResult FlushDirectory(const std::string& directory) {
   const int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return HostError(errno);
   // Some file systems cannot sync a directory; that costs nothing of the data.

@@ -330,13 +330,21 @@ bool DosTextWriter::SeekEnd() {
   return true;
 }
 
-bool DosTextWriter::Sync() {
+bool DosTextWriter::Sync() { return WriteOutBuffer() && SyncWrittenOut(); }
+
+bool DosTextWriter::WriteOutBuffer() {
   BreakCheck();
   Impl& w = *impl_;
   if (!w.Writable()) return false;
   w.Flush();
+  return !w.failed;
+}
+
+bool DosTextWriter::SyncWrittenOut() {
+  Impl& w = *impl_;
+  if (!w.Writable()) return false;
   // Pipes and devices cannot be synced; that is no failure of the data.
-  if (!w.failed && fsync(w.fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) w.Fail(errno);
+  if (fsync(w.fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) w.Fail(errno);
   return !w.failed;
 }
 

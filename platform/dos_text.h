@@ -71,6 +71,12 @@ class DosTextWriter {
   bool SeekEnd();
   /// Writes out the buffer and asks the disk to keep the data (fsync).
   bool Sync();
+  /// Sync in two steps, so the wait for the disk can be made on another
+  /// thread: WriteOutBuffer writes what is buffered (a break check);
+  /// SyncWrittenOut then waits for the disk, and may run on any one thread
+  /// while nothing else uses the writer.
+  bool WriteOutBuffer();
+  bool SyncWrittenOut();
   /// Writes out the buffer and closes; false when any write or the close failed.
   bool Close();
   bool failed() const;

@@ -303,6 +303,8 @@ std::shared_ptr<ListPrefetch::List> ListPrefetch::ListToLookUp() const {
 }
 
 void ListPrefetch::Work() {
+  // So `top -H` and a profiler tell the threads from the program.
+  pthread_setname_np(pthread_self(), "mavik-lookahead");
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
     // Reading comes first while few chunks wait, so the lookups never run dry.

@@ -157,6 +157,16 @@ TEST(MavikThreadsTest, EveryInstallationGivesTheSameFilesAndScreenOnOneThreadAnd
          i.AddArea("Old", "OLD", " Mavikline v1.5 header\r\n" + kMixedList);
          MixedArea(i, "Four", "FOUR");
        }},
+      {"a backup name taken by a directory stops the run in the second area",
+       [](Installation& i) {
+         AllOutputs(i);
+         i.cfg.keepBackupFiles = "1";
+         MixedArea(i, "One", "ONE");
+         MixedArea(i, "Two", "TWO");
+         i.dir.MakeDir("c/TWO/FILES.BAK");
+         i.dir.WriteFile("c/TWO/FILES.BAK/KEEP", "x");
+         MixedArea(i, "Three", "THREE");
+       }},
       {"real lists",
        [](Installation& i) {
          AllOutputs(i);
