@@ -142,16 +142,28 @@ std::string TerminalState(Tmux& tmux) {
   return tmux.Display("#{cursor_flag} #{alternate_on} #{mouse_any_flag}");
 }
 
+// An editor for E: a script in the folder.
+void WriteEditor(const ViewerFolder& folder, const std::string& script) {
+  folder.dir.WriteFile("edit.sh", "#!/bin/sh\n" + script);
+  ASSERT_EQ(chmod(folder.dir.Path("edit.sh").c_str(), 0755), 0);
+}
+
+// The viewer ended with code 0 and left the terminal as the shell gave it.
+void ExpectEndedAsFound(const ViewerFolder& folder, Tmux& tmux) {
+  EXPECT_EQ(folder.WaitForExit(), "0\n");
+  EXPECT_EQ(TerminalState(tmux), "1 0 0\n");
+  EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
+}
+
 TEST(ViewerTerminalTest, EOpensTheEditorOnTheNormalScreenAndTheViewShowsTheChange) {
   SKIP_WITHOUT_TMUX();
   ViewerFolder folder;
   // Notes the terminal's modes and its arguments, waits for the test's go,
   // then changes the file as a sysop would.
-  folder.dir.WriteFile("edit.sh",
-                       "#!/bin/sh\nstty -g > modes.editor\necho \"editing $*\"\n"
-                       "while [ ! -e go ]; do sleep 0.05; done\nfor file; do :; done\n"
-                       "sed -i 's/100% plain/100% EDITED/' \"$file\"\n");
-  ASSERT_EQ(chmod(folder.dir.Path("edit.sh").c_str(), 0755), 0);
+  WriteEditor(folder,
+              "stty -g > modes.editor\necho \"editing $*\"\n"
+              "while [ ! -e go ]; do sleep 0.05; done\nfor file; do :; done\n"
+              "sed -i 's/100% plain/100% EDITED/' \"$file\"\n");
   Tmux tmux(folder.dir.Path());
   ASSERT_TRUE(tmux.Start(folder.Command("VISUAL= EDITOR='\\''./edit.sh --wait'\\''")));
   ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.Capture();
@@ -178,16 +190,13 @@ TEST(ViewerTerminalTest, EOpensTheEditorOnTheNormalScreenAndTheViewShowsTheChang
   tmux.SendKeys("Escape");
   ASSERT_TRUE(tmux.WaitFor("= Select Header")) << tmux.Capture();
   tmux.SendKeys("q");
-  EXPECT_EQ(folder.WaitForExit(), "0\n");
-  EXPECT_EQ(TerminalState(tmux), "1 0 0\n");
-  EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
+  ExpectEndedAsFound(folder, tmux);
 }
 
 TEST(ViewerTerminalTest, CtrlCInTheEditorEndsTheEditorNotTheViewer) {
   SKIP_WITHOUT_TMUX();
   ViewerFolder folder;
-  folder.dir.WriteFile("edit.sh", "#!/bin/sh\necho \"editing $1\"\nsleep 60\n");
-  ASSERT_EQ(chmod(folder.dir.Path("edit.sh").c_str(), 0755), 0);
+  WriteEditor(folder, "echo \"editing $1\"\nsleep 60\n");
   Tmux tmux(folder.dir.Path());
   ASSERT_TRUE(tmux.Start(folder.Command("VISUAL=./edit.sh")));
   ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.Capture();
@@ -201,9 +210,7 @@ TEST(ViewerTerminalTest, CtrlCInTheEditorEndsTheEditorNotTheViewer) {
   EXPECT_NE(tmux.Capture(true).find("\x1B[30m\x1B[47m*MAVIK"), std::string::npos) << tmux.Capture(true);
   // And Ctrl-C is the viewer's own again: its way out.
   tmux.SendKeys("C-c");
-  EXPECT_EQ(folder.WaitForExit(), "0\n");
-  EXPECT_EQ(TerminalState(tmux), "1 0 0\n");
-  EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
+  ExpectEndedAsFound(folder, tmux);
 }
 
 TEST(ViewerTerminalTest, AFailureMessageStaysReadableAfterTheEnd) {

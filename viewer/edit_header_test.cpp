@@ -14,6 +14,7 @@ namespace {
 namespace key = platform::key;
 using platform::testing::ReadBytes;
 using platform::testing::ScopedEnv;
+using testing::BarIndex;
 using testing::CellText;
 using testing::Dump;
 using testing::Installation;
@@ -33,17 +34,6 @@ std::string WriteEditor(const Installation& install, const std::string& commands
                                           commands + "\n");
   platform::testing::SetMode(path, 0755);
   return path;
-}
-
-// The index of the entry under the selection bar, -1 when there is none or more than one.
-int BarIndex(const platform::TextScreen& screen, int count) {
-  int found = -1;
-  for (int i = 0; i < count; ++i) {
-    if (screen.At(GridColumn(i), GridRow(i)).attr != 0x70) continue;
-    if (found != -1) return -1;
-    found = i;
-  }
-  return found;
 }
 
 TEST(EditHeaderTest, EInTheListEditsTheSelectedFileThenTheListIsReadAgain) {
