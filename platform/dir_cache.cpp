@@ -140,7 +140,19 @@ bool DirectoryListing::Open() {
   return directoryFd_ >= 0;
 }
 
+void DirectoryListing::CopyNamesFrom(const DirectoryListing& other) {
+  listed_ = true;
+  names_ = other.names_;
+  deadNameBytes_ = other.deadNameBytes_;
+  records_ = other.records_;
+}
+
 void DirectoryListing::ReadNames() {
+  if (namesSource_) {
+    const NamesSource source = std::move(namesSource_);
+    namesSource_ = nullptr;
+    if (source(*this)) return;
+  }
   listed_ = true;
   names_.clear();
   deadNameBytes_ = 0;
@@ -235,6 +247,13 @@ std::optional<EntryInfo> DirectoryListing::StatEntry(std::string_view name) cons
   return StatAt(std::string(name).c_str());
 }
 
+std::optional<EntryInfo> DirectoryListing::StatCapitals(std::string_view name, std::string& capitals) const {
+  if (HasWildcard(name)) return std::nullopt;
+  capitals = UpperCase(name);
+  if (capitals == name) return std::nullopt;
+  return StatEntry(capitals);
+}
+
 std::pair<std::size_t, std::size_t> DirectoryListing::CaseRange(std::string_view name) const {
   const auto first = std::partition_point(records_.begin(), records_.end(), [&](const Record& record) {
     return CompareLower(NameOf(record), name) < 0;
@@ -275,6 +294,14 @@ const std::string* DirectoryListing::Find(std::string_view name, EntryKind kind)
     found_.assign(name);
     return &found_;
   }
+  if (!listed_) {
+    std::string capitals;
+    const std::optional<EntryInfo> info = StatCapitals(name, capitals);
+    if (info && (kind == EntryKind::kAny || (kind == EntryKind::kDirectory ? info->isDirectory : info->isRegular))) {
+      found_ = std::move(capitals);
+      return &found_;
+    }
+  }
   ReadNamesOnce();
   const auto [first, last] = CaseRange(name);
   for (std::size_t at = first; at < last; ++at) {
@@ -298,6 +325,10 @@ std::optional<FoundEntry> DirectoryListing::FindRegular(std::string_view pattern
   // as written.
   const std::optional<EntryInfo> exact = StatEntry(pattern);
   if (exact && exact->isRegular) return FoundEntry{pattern, *exact};
+  if (!listed_) {
+    const std::optional<EntryInfo> info = StatCapitals(pattern, found_);
+    if (info && info->isRegular) return FoundEntry{found_, *info};
+  }
   ReadNamesOnce();
   return FindRegularListed(pattern, exact);
 }
@@ -396,6 +427,13 @@ DirectoryListing* DirectoryCache::Get(const std::string& directory) {
   // Drop the least recently used before the new one is in: at no moment are
   // more than kCapacity listings held.
   if (listings_.size() >= kCapacity) listings_.pop_back();
+  if (listingSource_) {
+    listing->TakeNamesFrom([this, directory](DirectoryListing& into) {
+      // A listing read before one of the program's own changes here would miss it.
+      if (changedEverywhere_ || ownChanges_.find(directory) != ownChanges_.end()) return false;
+      return listingSource_ && listingSource_(directory, into);
+    });
+  }
   listings_.insert(listings_.begin(), std::move(listing));
   return listings_.front().get();
 }

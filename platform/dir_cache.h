@@ -1,10 +1,11 @@
 // The run's view of the directories it works in. A name spelled as it is on
 // disk is answered with one stat relative to the directory, without listing
-// it; only a name that is not there as spelled reads the listing (once per
-// directory) to match it without regard to case. Listings are kept compact
-// (one block of names, small sorted records) and right by the program's own
-// renames, links, creates and deletes, and only two are held, so memory does
-// not grow with the size of the directories or the number of file areas.
+// it; only a name that is not there as spelled nor in capitals reads the
+// listing (once per directory) to match it without regard to case. Listings
+// are kept compact (one block of names, small sorted records) and right by
+// the program's own renames, links, creates and deletes, and only two are
+// held, so memory does not grow with the size of the directories or the
+// number of file areas.
 #pragma once
 
 #include <atomic>
@@ -90,6 +91,13 @@ class DirectoryListing {
   /// The stat of a name in the directory, as written; nothing for a name
   /// that cannot stand in it.
   std::optional<EntryInfo> StatEntry(std::string_view name) const;
+  /// The name in capitals when that spelling differs from the name and is
+  /// there: of all names equal to it without regard to case, the capitals
+  /// come first in byte order, so when they are of the kind a lookup wants
+  /// they are its answer, and the directory need not be listed. DOS wrote
+  /// its names in capitals, so a list spelling them otherwise mostly finds
+  /// them so. Nothing for a pattern.
+  std::optional<EntryInfo> StatCapitals(std::string_view name, std::string& capitals) const;
   /// FindRegular's answer after `exact`, the StatEntry of the pattern, found
   /// no regular file. Needs the names read (ReadNamesOnce).
   std::optional<FoundEntry> FindRegularListed(std::string_view pattern, const std::optional<EntryInfo>& exact) const;
@@ -97,6 +105,15 @@ class DirectoryListing {
   void ReadNamesOnce() {
     if (!listed_) ReadNames();
   }
+
+  /// Copies the names of a listing of the same directory read elsewhere in
+  /// the run; true when it had them. Asked once, when the names are first
+  /// needed, before the directory is read.
+  using NamesSource = std::function<bool(DirectoryListing& into)>;
+  void TakeNamesFrom(NamesSource source) { namesSource_ = std::move(source); }
+  /// The names become those of `other`, a listing of the same directory
+  /// whose names have been read.
+  void CopyNamesFrom(const DirectoryListing& other);
 
   /// The program created or rewrote this name: list it, its kind unknown.
   void Add(std::string_view name);
@@ -136,6 +153,7 @@ class DirectoryListing {
   // case lie together, the first in byte order first.
   std::vector<Record> records_;
   std::string found_;  // what Find hands out
+  NamesSource namesSource_;
 };
 
 /// Counts of the work the listings did (on every thread), for tests and benchmarks.
@@ -162,6 +180,12 @@ class DirectoryCache {
   DirectoryListing* Peek(const std::string& directory);
   /// Drops every listing and every resolved directory.
   void Clear();
+  /// Listings the lookahead threads read: for a directory (a normalized host
+  /// path), copies the names of one into `into` when there is one. A listing
+  /// of this cache takes its names from there when the program has changed
+  /// nothing in that directory, rather than read the directory a second time.
+  using ListingSource = std::function<bool(const std::string& directory, DirectoryListing& into)>;
+  void SetListingSource(ListingSource source) { listingSource_ = std::move(source); }
   /// Listings held now; never more than kCapacity.
   std::size_t cachedCount() const { return listings_.size(); }
 
@@ -196,6 +220,7 @@ class DirectoryCache {
   // the run's outputs: small whatever the installation's size.
   std::unordered_map<std::string, std::vector<std::string>, NameHash, std::equal_to<>> ownChanges_;
   bool changedEverywhere_ = false;
+  ListingSource listingSource_;
 };
 
 /// The run's one cache.

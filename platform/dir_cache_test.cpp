@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/test_dir.h"
 
@@ -35,6 +36,8 @@ TEST(DirectoryListingTest, FollowsCreatesAndDeletesAmongNamesEqualButForCase) {
   DirectoryListing listing(dir.path());
   ASSERT_TRUE(listing.Open());
   EXPECT_EQ(ShowRegular(listing, "alpha.txt"), "ALPHA.TXT");  // first in byte order
+  EXPECT_FALSE(listing.listed());                              // the capitals, found by a stat
+  EXPECT_EQ(ShowFind(listing, "ALPHA.txt", EntryKind::kDirectory), "alpha.TXT");
   EXPECT_TRUE(listing.listed());
   EXPECT_EQ(listing.size(), 4u);
 
@@ -76,6 +79,48 @@ TEST(DirectoryListingTest, FollowsCreatesAndDeletesAmongNamesEqualButForCase) {
   }
   EXPECT_EQ(ShowRegular(listing, "BETA.TXT"), "beta.txt");
   EXPECT_EQ(listing.FindRegular("BETA.TXT")->info.sizeBytes, 3u);
+}
+
+TEST(DirectoryListingTest, ANameFoundInCapitalsIsTheAnswerTheListingGives) {
+  TempDir dir;
+  WriteBytes(dir / "README.TXT", "1");
+  WriteBytes(dir / "ReadMe.txt", "2");
+  MakeDirectory(dir / "DATA.ZIP");
+  WriteBytes(dir / "Data.zip", "3");
+  WriteBytes(dir / "Mixed.Txt", "4");
+  ASSERT_EQ(symlink("nowhere", (dir / "LINK.TXT").c_str()), 0);
+  struct Case {
+    const char* name;
+    EntryKind kind;  // kRegular: FindRegular, else Find
+    const char* found;
+    bool listed;  // the directory had to be read
+  };
+  const Case cases[] = {
+      {"readme.txt", EntryKind::kRegular, "README.TXT", false},
+      {"Readme.Txt", EntryKind::kAny, "README.TXT", false},
+      {"data.zip", EntryKind::kDirectory, "DATA.ZIP", false},
+      {"data.zip", EntryKind::kRegular, "Data.zip", true},  // the capitals are a directory
+      {"data.zip", EntryKind::kAny, "DATA.ZIP", false},
+      {"mixed.txt", EntryKind::kRegular, "Mixed.Txt", true},
+      {"MIXED.TXT", EntryKind::kRegular, "Mixed.Txt", true},
+      {"readme.*", EntryKind::kRegular, "README.TXT", true},  // a pattern is matched in the listing
+      {"none.txt", EntryKind::kRegular, "(none)", true},
+      {"link.txt", EntryKind::kAny, "LINK.TXT", true},  // a dangling link: only the listing has it
+      {"link.txt", EntryKind::kRegular, "(none)", true},
+  };
+  for (const Case& c : cases) {
+    DirectoryListing fresh(dir.path());
+    DirectoryListing listed(dir.path());
+    ASSERT_TRUE(fresh.Open());
+    ASSERT_TRUE(listed.Open());
+    listed.ReadNamesOnce();
+    const auto show = [&c](DirectoryListing& listing) {
+      return c.kind == EntryKind::kRegular ? ShowRegular(listing, c.name) : ShowFind(listing, c.name, c.kind);
+    };
+    EXPECT_EQ(show(fresh), c.found) << c.name << " kind " << static_cast<int>(c.kind);
+    EXPECT_EQ(show(listed), c.found) << c.name << " kind " << static_cast<int>(c.kind);
+    EXPECT_EQ(fresh.listed(), c.listed) << c.name << " kind " << static_cast<int>(c.kind);
+  }
 }
 
 TEST(DirectoryListingTest, ChangedListingAnswersAsAFreshlyReadOne) {

@@ -179,6 +179,7 @@ TEST_F(DosFilesTest, TheCacheFollowsTheProgramsOwnChanges) {
   MakeDirectory(dir / "c/area");
   WriteBytes(dir / "c/area/FILES.BBS", "old list\r\n");
   ASSERT_TRUE(FileExists("C:\\AREA\\files.bbs"));
+  ASSERT_FALSE(FileExists("C:\\AREA\\FILES.OLD"));  // a missing name reads the listing
   const DirectoryCacheCounters start = GetDirectoryCacheCounters();
 
   // Created by the program: seen, with the size it has after closing.
@@ -216,35 +217,43 @@ TEST_F(DosFilesTest, TheCacheFollowsTheProgramsOwnChanges) {
   EXPECT_FALSE(FileExists("C:\\AREA\\FILES.$$$"));
 }
 
-TEST_F(DosFilesTest, ADirectoryIsListedOnlyForNamesNotSpelledAsOnDisk) {
+TEST_F(DosFilesTest, ADirectoryIsListedOnlyForNamesNotSpelledAsOnDiskNorInCapitals) {
   MakeDirectory(dir / "c/area");
-  for (int i = 0; i < 1000; ++i) WriteBytes(dir / "c/area/FILE" + std::to_string(i) + ".ZIP", "z");
+  for (int i = 0; i < 1000; ++i) {
+    WriteBytes(dir / "c/area/FILE" + std::to_string(i) + ".ZIP", "z");
+    WriteBytes(dir / "c/area/Mixed" + std::to_string(i) + ".Txt", "m");
+  }
   const HostPath area = Host("c/area");
-  // In this order: the first name not found as written reads the listing,
-  // later ones answer from it. A name found stats once more (its size and
-  // date), a missing one not at all; nothing scans the directory.
+  // In this order: the first name found neither as written nor in capitals
+  // reads the listing, later ones answer from it. A name found stats once
+  // more (its size and date), a missing one not at all; nothing scans the
+  // directory.
   struct Case {
     const char* what;
     const char* prefix;
     const char* suffix;
-    bool found;
-    std::uint64_t reads;           // for all 300 lookups
+    const char* foundPrefix;  // nullptr: not found
+    const char* foundSuffix;
+    std::uint64_t reads;  // for all 300 lookups
     std::uint64_t statsPerLookup;
   };
   const Case cases[] = {
-      {"spelled as on disk", "FILE", ".ZIP", true, 0, 1},
-      {"in another case", "file", ".zip", true, 1, 2},
-      {"in another case, listed already", "File", ".Zip", true, 0, 2},
-      {"spelled as on disk, listed already", "FILE", ".ZIP", true, 0, 1},
-      {"missing", "FILE", ".ARJ", false, 0, 1},
+      {"spelled as on disk", "FILE", ".ZIP", "FILE", ".ZIP", 0, 1},
+      {"in another case, on disk in capitals", "file", ".zip", "FILE", ".ZIP", 0, 2},
+      {"on disk in mixed case", "MIXED", ".TXT", "Mixed", ".Txt", 1, 2},
+      {"in another case, listed already", "File", ".Zip", "FILE", ".ZIP", 0, 2},
+      {"spelled as on disk, listed already", "FILE", ".ZIP", "FILE", ".ZIP", 0, 1},
+      {"missing", "FILE", ".ARJ", nullptr, nullptr, 0, 1},
   };
   for (const Case& c : cases) {
     const DirectoryCacheCounters start = GetDirectoryCacheCounters();
     for (int round = 0; round < 3; ++round) {
       for (int i = 0; i < 100; ++i) {
-        const std::string name = c.prefix + std::to_string(i) + c.suffix;
+        const std::string number = std::to_string(i);
+        const std::string name = c.prefix + number + c.suffix;
         const std::optional<FoundFile> found = FindFirstNormalIn(area, name);
-        EXPECT_EQ(Show(found), c.found ? "FILE" + std::to_string(i) + ".ZIP" : "(none)") << c.what << ": " << name;
+        EXPECT_EQ(Show(found), c.foundPrefix != nullptr ? c.foundPrefix + number + c.foundSuffix : "(none)")
+            << c.what << ": " << name;
       }
     }
     const DirectoryCacheCounters end = GetDirectoryCacheCounters();
@@ -252,30 +261,33 @@ TEST_F(DosFilesTest, ADirectoryIsListedOnlyForNamesNotSpelledAsOnDisk) {
     EXPECT_EQ(end.entryStats - start.entryStats, 300 * c.statsPerLookup) << c.what;
   }
 
-  // Through a DOS path: the directory part resolves once, whatever the case.
+  // Through a DOS path: the directory part resolves once, whatever the case
+  // (c is read once for "AREA", on disk in lower case); the names are found
+  // in capitals.
   ForgetDirectoryCache();
   const DirectoryCacheCounters start = GetDirectoryCacheCounters();
   for (int i = 0; i < 100; ++i) {
     const std::string name = "file" + std::to_string(i) + ".zip";
     EXPECT_EQ(Show(FindFirstNormal("C:\\AREA\\" + name)), "FILE" + std::to_string(i) + ".ZIP") << name;
   }
-  EXPECT_EQ(GetDirectoryCacheCounters().directoryReads - start.directoryReads, 2u);  // c for "AREA", then c/area
+  EXPECT_EQ(GetDirectoryCacheCounters().directoryReads - start.directoryReads, 1u);
 }
 
 TEST_F(DosFilesTest, OnlyAFewDirectoriesStayCached) {
   for (int i = 0; i < 10; ++i) {
     const std::string area = "c/AREA" + std::to_string(i);
     MakeDirectory(dir / area);
-    WriteBytes(dir / area + "/FILES.BBS", "x");
-    EXPECT_TRUE(FindFirstNormalIn(Host(area), "files.bbs")) << area;
+    WriteBytes(dir / area + "/Files.Bbs", "x");
+    EXPECT_TRUE(FindFirstNormalIn(Host(area), "FILES.BBS")) << area;
     EXPECT_LE(TheDirectoryCache().cachedCount(), DirectoryCache::kCapacity);
   }
   // The most recent area answers from memory, an early one is read again
-  // (the names are in another case than on disk, so they need the listing).
+  // (the names are neither as on disk nor in capitals, so they need the
+  // listing).
   const DirectoryCacheCounters start = GetDirectoryCacheCounters();
-  EXPECT_TRUE(FindFirstNormalIn(Host("c/AREA9"), "Files.Bbs"));
+  EXPECT_TRUE(FindFirstNormalIn(Host("c/AREA9"), "files.bbs"));
   EXPECT_EQ(GetDirectoryCacheCounters().directoryReads, start.directoryReads);
-  EXPECT_TRUE(FindFirstNormalIn(Host("c/AREA0"), "Files.Bbs"));
+  EXPECT_TRUE(FindFirstNormalIn(Host("c/AREA0"), "files.bbs"));
   EXPECT_EQ(GetDirectoryCacheCounters().directoryReads, start.directoryReads + 1);
 }
 

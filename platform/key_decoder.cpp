@@ -373,7 +373,8 @@ void KeyDecoder::FinishMouse(int buttonBits, int column, int row, bool released)
   // Shift, Meta and Ctrl keys held, which change nothing here.
   using Kind = MouseEvent::Kind;
   using Button = MouseEvent::Button;
-  if (column < 1 || row < 1) return;
+  // A byte below 32 in an X10 report is not one a terminal sends.
+  if (buttonBits < 0 || column < 1 || row < 1) return;
   const int button = buttonBits & 3;
   MouseEvent event;
   event.column = column;

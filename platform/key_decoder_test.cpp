@@ -330,6 +330,7 @@ TEST(KeyDecoderTest, MouseReportsBecomeMouseEventsAmongTheKeys) {
       {"\x1B[M#!&", {"release none 1,6"}},
       {"\x1B[M`((", {"wheel up none 8,8"}},
       {"\x1B[Ma((q", {"wheel down none 8,8", "key 1071"}},
+      {"\x1B[M\x14((q", {"key 1071"}},  // bits below 32: no report a terminal sends
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeMouse(c.bytes), c.events) << Printable(c.bytes);

@@ -1,5 +1,6 @@
 #include "platform/list_prefetch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <system_error>
@@ -93,13 +94,18 @@ ListPrefetch::ListPrefetch(int threads, EntryNameOf entryNameOf)
     }
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  const std::lock_guard<std::mutex> lock(mutex_);
-  threadsStarted_ = !threads_.empty();
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    threadsStarted_ = !threads_.empty();
+  }
+  TheDirectoryCache().SetListingSource(
+      [this](const std::string& directory, DirectoryListing& into) { return CopyListing(directory, into); });
 }
 
 ListPrefetch::~ListPrefetch() { Stop(); }
 
 void ListPrefetch::Stop() {
+  TheDirectoryCache().SetListingSource(nullptr);
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -258,6 +264,25 @@ std::optional<FoundFile> ListPrefetch::LookUpHere(const HostPath& directory, std
   return FoundFileOf(std::move(slot.foundName), *slot.info);
 }
 
+// The program's cache needs the names of a directory the threads list too
+// (a list's backup or temporary name looked for in the area's directory):
+// one reading serves both, whoever comes first.
+bool ListPrefetch::CopyListing(const std::string& directory, DirectoryListing& into) {
+  std::shared_ptr<List> list;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (current_ && current_->directory == directory && current_->listing) list = current_;
+    for (std::size_t at = 0; !list && at < lists_.size(); ++at) {
+      if (lists_[at]->directory == directory && lists_[at]->listing) list = lists_[at];
+    }
+  }
+  if (!list) return false;
+  const std::lock_guard<std::mutex> listingLock(list->listingMutex);
+  list->listing->ReadNamesOnce();
+  into.CopyNamesFrom(*list->listing);
+  return true;
+}
+
 std::shared_ptr<ListPrefetch::List> ListPrefetch::ListToRead() const {
   if (namesHeld_ >= kNamesAhead) return nullptr;
   if (current_ && !current_->reading && !current_->readToEnd) return current_;
@@ -338,15 +363,28 @@ void ListPrefetch::ReadMore(std::unique_lock<std::mutex>& lock, const std::share
   char buffer[32768];
   const ssize_t count = ended ? 0 : read(list->fd, buffer, sizeof buffer);
   if (count <= 0) ended = true;
-  for (ssize_t at = 0; at < count; ++at) {
-    const char c = buffer[at];
+  const std::size_t size = count > 0 ? static_cast<std::size_t>(count) : 0;
+  for (std::size_t at = 0; at < size;) {
+    // The run of plain bytes up to the next LF, CR or Ctrl-Z, as much of it
+    // as the piece has room for, taken in one append.
+    const std::size_t limit = std::min(size, at + (kMaxLinePiece - list->piece.size()));
+    std::size_t end = at;
+    while (end < limit && buffer[end] != '\n' && buffer[end] != '\r' && buffer[end] != '\x1A') ++end;
+    list->piece.append(buffer + at, end - at);
+    at = end;
+    if (list->piece.size() == kMaxLinePiece) {
+      endPiece();
+      continue;
+    }
+    if (at == size) break;
+    const char c = buffer[at++];
     if (c == '\x1A') {
       ended = true;
       break;
     }
     if (c == '\r') continue;
     list->piece += c;
-    if (c == '\n' || list->piece.size() == kMaxLinePiece) endPiece();
+    endPiece();
   }
   if (ended && !list->piece.empty()) endPiece();
 
@@ -383,9 +421,9 @@ void ListPrefetch::LookUpChunk(List& list, Chunk& chunk) {
 }
 
 void ListPrefetch::LookUpName(List& list, Slot& slot) {
-  // What DirectoryListing::FindRegular answers, in its two steps, on the
-  // list's own listing: one listing of the directory, whichever thread needs
-  // its names first reads them.
+  // What DirectoryListing::FindRegular answers, in its steps, on the list's
+  // own listing: one listing of the directory, whichever thread needs its
+  // names first reads them.
   DirectoryListing& listing = *list.listing;
   const std::optional<EntryInfo> exact = listing.StatEntry(slot.name);
   if (exact && exact->isRegular) {
@@ -393,6 +431,12 @@ void ListPrefetch::LookUpName(List& list, Slot& slot) {
     slot.foundName = slot.name;
     return;
   }
+  if (const std::optional<EntryInfo> capitals = listing.StatCapitals(slot.name, slot.foundName);
+      capitals && capitals->isRegular) {
+    slot.info = capitals;
+    return;
+  }
+  slot.foundName.clear();
   {
     const std::lock_guard<std::mutex> listingLock(list.listingMutex);
     listing.ReadNamesOnce();

@@ -23,6 +23,8 @@
 
 namespace platform {
 
+class DirectoryListing;
+
 /// Threads the pool would use when unset.
 inline constexpr int kDefaultLookupThreads = 8;
 /// The most MAVIK_THREADS may ask for.
@@ -45,7 +47,7 @@ class ListPrefetch {
   /// Names read from the lists and not yet asked for, over all lists queued.
   static constexpr std::size_t kNamesAhead = 4096;
   /// Names a thread looks up in one go.
-  static constexpr std::size_t kChunkNames = 64;
+  static constexpr std::size_t kChunkNames = 256;
 
   /// Starts the threads; `entryNameOf` runs on them, so it must only look at its line.
   ListPrefetch(int threads, EntryNameOf entryNameOf);
@@ -82,6 +84,7 @@ class ListPrefetch {
   static void LookUpChunk(List& list, Chunk& chunk);
   static void LookUpName(List& list, Slot& slot);
   std::optional<FoundFile> LookUpHere(const HostPath& directory, std::string_view name);
+  bool CopyListing(const std::string& directory, DirectoryListing& into);
   void Drop(List& list);
   bool TakeChunk(std::uint64_t lineNumber);
   std::shared_ptr<List> ListToRead() const;

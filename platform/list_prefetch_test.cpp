@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dir_cache.h"
 #include "platform/dos_files.h"
 #include "platform/test_dir.h"
 
@@ -156,6 +157,32 @@ TEST(ListPrefetchTest, ListsAheadAreReadInOrderAndSkippedOnesDropped) {
     EXPECT_EQ(Describe(gamma), Describe(FindFirstNormalIn(directory, "gamma.ZIP")));
     EXPECT_TRUE(gamma && gamma->name == "gamma.zip");
   }
+}
+
+TEST(ListPrefetchTest, TheProgramTakesTheListingTheThreadsReadUnlessItChangedTheDirectory) {
+  Area area;
+  WriteBytes(area.list, "MISSING.ZIP\r\n");
+  const HostPath directory{area.files};
+  ForgetDirectoryCache();
+  const std::unique_ptr<ListPrefetch> begun = BegunOn(area, 2);
+  ListPrefetch& prefetch = *begun;
+  const DirectoryCacheCounters start = GetDirectoryCacheCounters();
+  // A missing name needs the listing: read once, for the threads.
+  EXPECT_FALSE(prefetch.FindFirstNormalIn(directory, "MISSING.ZIP", 0));
+  EXPECT_EQ(GetDirectoryCacheCounters().directoryReads - start.directoryReads, 1u);
+  // The program's own lookups in that directory answer from a copy.
+  const std::optional<FoundFile> gamma = FindFirstNormalIn(directory, "Gamma.Zip");
+  EXPECT_TRUE(gamma && gamma->name == "gamma.zip");
+  EXPECT_FALSE(FindFirstNormalIn(directory, "OTHER.ZIP"));
+  EXPECT_EQ(GetDirectoryCacheCounters().directoryReads - start.directoryReads, 1u);
+  // Once the program has changed a name there, the copy could miss it: the
+  // directory is read afresh.
+  ForgetDirectoryCache();
+  WriteBytes(area.files + "/Other.Zip", "1");
+  NoteCreated(HostPath{area.files + "/Other.Zip"});
+  const std::optional<FoundFile> other = FindFirstNormalIn(directory, "other.zip");
+  EXPECT_TRUE(other && other->name == "Other.Zip");
+  EXPECT_EQ(GetDirectoryCacheCounters().directoryReads - start.directoryReads, 2u);
 }
 
 TEST(ListPrefetchTest, AfterStopEveryNameIsStillAnswered) {

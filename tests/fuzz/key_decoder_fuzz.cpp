@@ -13,8 +13,10 @@
 
 namespace {
 
-// Every code the decoder may give: a character key or a known sequence's key.
+// Every code the decoder may give: a character key, a known sequence's key or
+// a mouse report.
 bool IsKeyTheDecoderGives(std::uint16_t code) {
+  if (code == platform::key::kMouse) return true;
   for (int byte = 0; byte < 256; ++byte) {
     if (platform::CharacterKey(static_cast<std::uint8_t>(byte)) == code) return true;
   }
@@ -27,6 +29,8 @@ bool IsKeyTheDecoderGives(std::uint16_t code) {
 void CheckKeys(platform::KeyDecoder& decoder) {
   while (const auto code = decoder.Next()) {
     if (!IsKeyTheDecoderGives(*code)) std::abort();
+    // A report names a cell of the screen, counted from 1.
+    if (*code == platform::key::kMouse && (decoder.mouse().column < 1 || decoder.mouse().row < 1)) std::abort();
   }
 }
 
