@@ -33,6 +33,7 @@ inline constexpr std::string_view kHelpText =
     "  Alt-S   simulate: the header filled with a sample area picked at random\n"
     "  Alt-T   the template as written; triangles mark its first and last line\n"
     "  W       the template's warnings: values that can cover other text\n"
+    "          or run past column 78\n"
     "  E       edit the template in your editor, then see it as it is now\n"
     "  Esc     back to the list\n"
     "If your terminal does not pass Alt, press Esc and the letter quickly.\n"
