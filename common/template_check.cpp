@@ -1,6 +1,7 @@
 // Where each variable's value can go: the token's place, its alignment and the
 // widest value give the columns the value may cover, as the evaluation places
-// it; whatever the template holds there, text or another token, may be lost.
+// it; whatever the template holds there, text or another token, may be lost,
+// and so is the end of a value that runs past the line's 78 columns.
 #include "common/template_check.h"
 
 #include <algorithm>
@@ -66,8 +67,9 @@ Span ValueSpan(const TemplateToken& token) {
 
 struct PlacedToken {
   TemplateToken token;
-  Span own;    // the token's own characters
-  Span value;  // what its widest value can cover, within the header line
+  Span own;               // the token's own characters
+  Span value;             // what its widest value can cover, within the header line
+  std::size_t reach = 0;  // where its widest value ends, also past the line's end
 };
 
 std::vector<PlacedToken> TokensOf(std::string_view line) {
@@ -80,8 +82,9 @@ std::vector<PlacedToken> TokensOf(std::string_view line) {
       continue;
     }
     Span value = ValueSpan(*token);
-    value.last = std::min(value.last, kHeaderLineWidth - 1);  // the rest is cut off anyway
-    tokens.push_back({*token, {p, p + token->length - 1}, value});
+    const std::size_t reach = value.last;
+    value.last = std::min(value.last, kHeaderLineWidth - 1);  // the rest is cut off
+    tokens.push_back({*token, {p, p + token->length - 1}, value, reach});
     p += token->length;
   }
   return tokens;
@@ -144,11 +147,17 @@ std::vector<TemplateWarning> CheckTemplateLine(std::string_view line, int lineNu
   const std::vector<PlacedToken> tokens = TokensOf(line);
   std::vector<TemplateWarning> warnings;
   for (const PlacedToken& token : tokens) {
-    const std::vector<std::string> covered = CoveredBy(line, tokens, token);
-    if (covered.empty()) continue;
+    std::vector<std::string> losses;
+    if (const std::vector<std::string> covered = CoveredBy(line, tokens, token); !covered.empty()) {
+      losses.push_back("overwrite " + JoinedWithAnd(covered));
+    }
+    // A header line keeps 78 columns: the end of a value that runs past them is lost.
+    if (token.reach >= kHeaderLineWidth) losses.push_back(Format("be cut off after column %zu", kHeaderLineWidth));
+    if (losses.empty()) continue;
     warnings.push_back({lineNumber, static_cast<int>(token.own.first) + 1,
-                        Format("%s can cover columns %zu-%zu and overwrite %s", TokenText(token.token).c_str(),
-                               token.value.first + 1, token.value.last + 1, JoinedWithAnd(covered).c_str())});
+                        Format("%s can cover columns %zu-%zu and %s", TokenText(token.token).c_str(),
+                               token.value.first + 1, std::max(token.value.last, token.reach) + 1,
+                               JoinedWithAnd(losses).c_str())});
   }
   return warnings;
 }

@@ -1,5 +1,6 @@
 // Template checks beyond the refusal rules: where a variable's value, at its
-// widest, can run over the template's own text or over another variable.
+// widest, can run over the template's own text or over another variable, or
+// past the 78 columns a header line keeps.
 // mavik uses a template with such warnings as before; the viewer and
 // `mavikvu --check` show them.
 #pragma once

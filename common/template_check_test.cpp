@@ -36,6 +36,15 @@ TEST(TemplateCheckTest, LinesWithCollisionsAreNamedWithTheColumnsTheValueCanCove
       {"-@^BBS@", {"line 1: @^BBS@ can cover columns 1-31 and overwrite '-'"}},
       // Text and a token both.
       {" @SYSOP@ x @BBS@", {"line 1: @SYSOP@ can cover columns 2-36 and overwrite 'x' and @BBS@"}},
+      // Past column 78 a value is cut off, alone or after covering text.
+      {std::string(44, ' ') + "@SYSOP@",
+       {"line 1: @SYSOP@ can cover columns 45-79 and be cut off after column 78"}},
+      {" a value may run past column 78:" + std::string(29, ' ') + "@SYSOP@",
+       {"line 1: @SYSOP@ can cover columns 62-96 and be cut off after column 78"}},
+      {std::string(60, ' ') + "@FANAME@ xyz",
+       {"line 1: @FANAME@ can cover columns 61-90 and overwrite 'xyz' and be cut off after column 78"}},
+      {std::string(70, ' ') + "@MAVIK@",
+       {"line 1: @MAVIK@ can cover columns 71-84 and be cut off after column 78"}},
       // Two values that each fit beside their tokens but meet between them.
       {" @FANAME@" + std::string(22, ' ') + "@>BYTC@",
        {"line 1: @FANAME@ can cover columns 2-31 and overwrite the value of @>BYTC@ (columns 22-38)"}},
@@ -56,7 +65,10 @@ TEST(TemplateCheckTest, LinesWithRoomForEveryValueGiveNoWarning) {
       " @FA@ @CNT@  @BYT@          @LV@      @DT@     @TMM@ @TM@     @MAVIK@",
       " Files      @>CNT@  Bytes" + std::string(11, ' ') + "@>BYTC@",
       "                 @^BBS@                 |",
-      " a value may run past column 78:                              @SYSOP@",
+      // The widest values end on column 78 exactly.
+      std::string(43, ' ') + "@SYSOP@",
+      std::string(48, ' ') + "@FANAME@",
+      std::string(64, ' ') + "@MAVIK@",
       " an @ that names no variable, @XYZ@ or @>abc@, is text",
       " @DTL@              @DT@",
   };

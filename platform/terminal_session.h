@@ -79,6 +79,11 @@ class TerminalSession {
   /// Hands the terminal over for `outside` (an editor, a shell) and takes it
   /// back when `outside` returns or throws.
   void RunHandedOver(const std::function<void()>& outside);
+  /// Runs `wait`, this process waiting for a program it started in the
+  /// foreground (an editor), with SIGINT and SIGQUIT ignored as system()
+  /// does: Ctrl-C and Ctrl-\ are that program's. The actions found are back
+  /// afterwards, also when `wait` throws.
+  void IgnoreInterruptsWhile(const std::function<void()>& wait);
   /// Ctrl-Z: hands the terminal over, stops the process as the shell's job
   /// control expects, and takes the terminal back once it is continued.
   void StopProcess();

@@ -49,6 +49,9 @@ constexpr int kMaxChanges = 32;
 EmergencyStep emergencySteps[kMaxChanges];
 
 std::atomic<bool> redrawRequested{false};
+// Set between a hand-over and its take-back: the terminal is another
+// program's (an editor's), so a stop leaves it as that program has it.
+std::atomic<bool> terminalHandedOver{false};
 std::atomic<bool> continued{false};
 
 // The changes in the order they were made (normal context only).
@@ -140,7 +143,7 @@ extern "C" void OnContinue(int /*signalNumber*/) { continued.store(true); }
 
 extern "C" void OnStop(int signalNumber) {
   const int savedErrno = errno;
-  EmergencyUndo();
+  if (!terminalHandedOver.load()) EmergencyUndo();
   // Stops here; the rest runs once the process is continued.
   DefaultAction(signalNumber);
   SetAction(signalNumber, OnStop, SA_RESTART);
@@ -285,6 +288,7 @@ void TerminalSession::HandOver() {
   if (handedOver_) return;
   RestoreAll();
   handedOver_ = true;
+  terminalHandedOver.store(true);
 }
 
 void TerminalSession::TakeBack() {
@@ -293,6 +297,7 @@ void TerminalSession::TakeBack() {
   for (const Change& change : Changes()) redos.push_back(change.redo);
   RunEach(redos);
   handedOver_ = false;
+  terminalHandedOver.store(false);
   redrawRequested.store(true);
 }
 
@@ -303,6 +308,25 @@ void TerminalSession::RunHandedOver(const std::function<void()>& outside) {
     ~TakeBackOnExit() { session.TakeBack(); }
   } takeBack{*this};
   outside();
+}
+
+void TerminalSession::IgnoreInterruptsWhile(const std::function<void()>& wait) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction foundInt {};
+  struct sigaction foundQuit {};
+  sigaction(SIGINT, &ignore, &foundInt);
+  sigaction(SIGQUIT, &ignore, &foundQuit);
+  struct RestoreOnExit {
+    const struct sigaction& interrupt;
+    const struct sigaction& quit;
+    ~RestoreOnExit() {
+      sigaction(SIGINT, &interrupt, nullptr);
+      sigaction(SIGQUIT, &quit, nullptr);
+    }
+  } restore{foundInt, foundQuit};
+  wait();
 }
 
 void TerminalSession::StopProcess() {

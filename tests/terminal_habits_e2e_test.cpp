@@ -2,6 +2,7 @@
 // with job control runs them: Ctrl-Z and fg, the window resized below and
 // above the screen's size, mouse reporting asked for or not.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <functional>
@@ -166,6 +167,39 @@ TEST(TerminalHabitsE2eTest, MavikNoMouseAsksForNoMouseMode) {
     EXPECT_EQ(Flag(tmux, "alternate_on"), "1");
     Leave(tmux, program);
   });
+}
+
+TEST(TerminalHabitsE2eTest, CtrlZInTheViewersEditorStopsTheJobAndFgGoesOnEditing) {
+  if (!Tmux::Available()) GTEST_SKIP() << "tmux is not installed";
+  const Program& viewer = kPrograms[1];
+  Folder folder;
+  // Stops its whole job, as an editor does at Ctrl-Z, then edits the file.
+  folder.dir.WriteFile("stop.sh",
+                       "#!/bin/sh\nkill -TSTP 0\nfor file; do :; done\n"
+                       "sed -i 's/@MAVIK@/@MAVIK@ resumed/' \"$file\"\n");
+  ASSERT_EQ(chmod(folder.dir.Path("stop.sh").c_str(), 0755), 0);
+  Tmux tmux(folder.dir.Path());
+  StartInShell(tmux, folder, viewer, "VISUAL=./stop.sh");
+  tmux.SendKeys("Down");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("ALT -  Simulate")) << tmux.Capture();
+  tmux.SendKeys("E");
+  ASSERT_TRUE(tmux.WaitFor("Stopped")) << tmux.Capture();
+  EXPECT_EQ(Flag(tmux, "alternate_on"), "0");
+  EXPECT_EQ(Flag(tmux, "mouse_any_flag"), "0");
+
+  tmux.Type("fg");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("@MAVIK@ resumed")) << tmux.Capture();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(Flag(tmux, "alternate_on"), "1");
+  EXPECT_EQ(Flag(tmux, "mouse_any_flag"), "1");
+  EXPECT_NE(tmux.Capture().find(viewer.title), std::string::npos) << tmux.Capture();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("= Select Header")) << tmux.Capture();
+  Leave(tmux, viewer);
+  EXPECT_EQ(Flag(tmux, "alternate_on"), "0");
+  EXPECT_EQ(Flag(tmux, "mouse_any_flag"), "0");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -134,6 +135,82 @@ TEST(ViewerTerminalTest, ARefusedTemplateShowsItsMessageThenTheList) {
   std::this_thread::sleep_for(200ms);
   EXPECT_NE(tmux.Capture(true).find("\x1B[30m\x1B[47m*MAVIK"), std::string::npos) << tmux.Capture(true);
   EXPECT_FALSE(folder.dir.Exists("status")) << "the viewer goes on";
+}
+
+// The terminal as tmux sees it: cursor shown, alternate screen, mouse reporting.
+std::string TerminalState(Tmux& tmux) {
+  return tmux.Display("#{cursor_flag} #{alternate_on} #{mouse_any_flag}");
+}
+
+// An editor for E: a script in the folder.
+void WriteEditor(const ViewerFolder& folder, const std::string& script) {
+  folder.dir.WriteFile("edit.sh", "#!/bin/sh\n" + script);
+  ASSERT_EQ(chmod(folder.dir.Path("edit.sh").c_str(), 0755), 0);
+}
+
+// The viewer ended with code 0 and left the terminal as the shell gave it.
+void ExpectEndedAsFound(const ViewerFolder& folder, Tmux& tmux) {
+  EXPECT_EQ(folder.WaitForExit(), "0\n");
+  EXPECT_EQ(TerminalState(tmux), "1 0 0\n");
+  EXPECT_EQ(folder.dir.ReadFile("modes.after"), folder.dir.ReadFile("modes.before"));
+}
+
+TEST(ViewerTerminalTest, EOpensTheEditorOnTheNormalScreenAndTheViewShowsTheChange) {
+  SKIP_WITHOUT_TMUX();
+  ViewerFolder folder;
+  // Notes the terminal's modes and its arguments, waits for the test's go,
+  // then changes the file as a sysop would.
+  WriteEditor(folder,
+              "stty -g > modes.editor\necho \"editing $*\"\n"
+              "while [ ! -e go ]; do sleep 0.05; done\nfor file; do :; done\n"
+              "sed -i 's/100% plain/100% EDITED/' \"$file\"\n");
+  Tmux tmux(folder.dir.Path());
+  ASSERT_TRUE(tmux.Start(folder.Command("VISUAL= EDITOR='\\''./edit.sh --wait'\\''")));
+  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.Capture();
+  tmux.SendKeys("Down");
+  tmux.SendKeys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("100% plain")) << tmux.Capture();
+  tmux.SendKeys("E");
+  ASSERT_TRUE(tmux.WaitFor("editing --wait ./PLAIN.HDR")) << tmux.Capture();
+  // The editor has the terminal as the shell gave it to the viewer.
+  EXPECT_EQ(TerminalState(tmux), "1 0 0\n");
+  EXPECT_EQ(folder.dir.ReadFile("modes.editor"), folder.dir.ReadFile("modes.before"));
+  folder.dir.WriteFile("go", "");
+
+  ASSERT_TRUE(tmux.WaitFor("100% EDITED")) << tmux.Capture();
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(TerminalState(tmux), "0 1 1\n");
+  const std::string view = tmux.Capture();
+  EXPECT_NE(view.find("Mavikline v2.1 Header Viewer"), std::string::npos) << view;
+  EXPECT_NE(view.find("ALT -  Simulate  Template"), std::string::npos) << view;
+  EXPECT_EQ(view.find("editing"), std::string::npos) << "the whole screen is drawn again\n" << view;
+  // Keys work as before: the simulation, the list, and out.
+  tmux.SendKeys("M-s");
+  ASSERT_TRUE(tmux.WaitForGone("@MAVIK@")) << tmux.Capture();
+  tmux.SendKeys("Escape");
+  ASSERT_TRUE(tmux.WaitFor("= Select Header")) << tmux.Capture();
+  tmux.SendKeys("q");
+  ExpectEndedAsFound(folder, tmux);
+}
+
+TEST(ViewerTerminalTest, CtrlCInTheEditorEndsTheEditorNotTheViewer) {
+  SKIP_WITHOUT_TMUX();
+  ViewerFolder folder;
+  WriteEditor(folder, "echo \"editing $1\"\nsleep 60\n");
+  Tmux tmux(folder.dir.Path());
+  ASSERT_TRUE(tmux.Start(folder.Command("VISUAL=./edit.sh")));
+  ASSERT_TRUE(tmux.WaitFor("= View Selected Header")) << tmux.Capture();
+  tmux.SendKeys("e");
+  ASSERT_TRUE(tmux.WaitFor("editing ./MAVIK.HDR")) << tmux.Capture();
+  tmux.SendKeys("C-c");
+  ASSERT_TRUE(tmux.WaitFor("= Select Header")) << tmux.Capture();
+  std::this_thread::sleep_for(200ms);
+  EXPECT_FALSE(folder.dir.Exists("status")) << "the viewer goes on";
+  EXPECT_EQ(TerminalState(tmux), "0 1 1\n");
+  EXPECT_NE(tmux.Capture(true).find("\x1B[30m\x1B[47m*MAVIK"), std::string::npos) << tmux.Capture(true);
+  // And Ctrl-C is the viewer's own again: its way out.
+  tmux.SendKeys("C-c");
+  ExpectEndedAsFound(folder, tmux);
 }
 
 TEST(ViewerTerminalTest, AFailureMessageStaysReadableAfterTheEnd) {

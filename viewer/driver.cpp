@@ -8,6 +8,7 @@
 #include "common/screen_ops.h"
 #include "platform/ctrl_break.h"
 #include "platform/dos_files.h"
+#include "viewer/edit_header.h"
 #include "viewer/header_list.h"
 #include "viewer/header_view.h"
 #include "viewer/warnings_panel.h"
@@ -89,10 +90,13 @@ void RunViewer(platform::TextScreen& screen, platform::Keyboard& keyboard, const
 
   // A refused header shows why, then the list comes back with it selected.
   bool viewing = false;
+  // Which view is shown, so the file comes back in it after an edit.
+  bool simulating = false;
   for (;;) {
     if (!viewing) {
       SelectHeader(run);
       viewing = ShowTemplate(run);
+      simulating = false;
       continue;
     }
     std::uint16_t key = ReadKey(run);
@@ -110,10 +114,17 @@ void RunViewer(platform::TextScreen& screen, platform::Keyboard& keyboard, const
       WriteAt(run, 79, 4, " ", colour::kLightGrey);
       WriteAt(run, 79, run.headerLines + 3, " ", colour::kLightGrey);
       viewing = SimulateHeader(run);
+      simulating = true;
     } else if (key == platform::key::kAltT) {
       viewing = ShowTemplate(run);
+      simulating = false;
     } else if (IsLetterKey(key, 'W')) {
       ShowWarnings(run);
+    } else if (IsLetterKey(key, 'E')) {
+      // The file as the editor left it, checked again: a refusal goes back to the list.
+      EditSelectedHeader(run, "Press a key to return to the header.");
+      DrawViewKeyLine(run);
+      viewing = simulating ? SimulateHeader(run) : ShowTemplate(run);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "common/screen_ops.h"
 #include "platform/dir_search.h"
 #include "viewer/dos_names.h"
+#include "viewer/edit_header.h"
 
 namespace viewer {
 
@@ -81,13 +82,6 @@ void DrawHints(ViewerRun& run) {
   WriteAt(run, 42, kLastRow, "= View Selected Header", colour::kBrown);
 }
 
-void DrawViewKeyLine(ViewerRun& run) {
-  WriteAt(run, 2, kLastRow, "ALT -  S         T                                                         ESC",
-          colour::kYellow);
-  WriteAt(run, 10, kLastRow, "imulate", colour::kBrown);
-  WriteAt(run, 20, kLastRow, "emplate", colour::kBrown);
-}
-
 // What a mouse report means in the list, as the key that does the same: a
 // click on an entry selects it and a click on the selected one views it (so
 // a double click views what it points at); the wheel moves the selection; a
@@ -110,12 +104,26 @@ std::uint16_t ListKeyOfMouse(ViewerRun& run, const platform::MouseEvent& mouse) 
 
 }  // namespace
 
+void DrawViewKeyLine(ViewerRun& run) {
+  WriteAt(run, 2, kLastRow, "ALT -  S         T                                                         ESC",
+          colour::kYellow);
+  WriteAt(run, 10, kLastRow, "imulate", colour::kBrown);
+  WriteAt(run, 20, kLastRow, "emplate", colour::kBrown);
+}
+
 void DrawListEntry(ViewerRun& run, std::uint8_t colour) {
   const HeaderEntry& entry = run.headerList[static_cast<std::size_t>(run.currentHeader)];
   WriteAt(run, GridColumn(run.currentHeader), GridRow(run.currentHeader), EntryText(entry, kEntryWidth - 1), colour);
 }
 
-void SelectHeader(ViewerRun& run) {
+namespace {
+
+// Searches the files again and draws the list. The entry selected before
+// stays selected while its file is there (an editor or another shell may
+// have added or removed files meanwhile); returns the number of entries.
+int DrawList(ViewerRun& run) {
+  const std::string selected =
+      run.headerList.empty() ? std::string() : run.headerList[static_cast<std::size_t>(run.currentHeader)].path;
   common::ClearRows(*run.screen, 4);
   DrawHints(run);
   const bool tooMany = SearchHeaders(run);
@@ -125,20 +133,31 @@ void SelectHeader(ViewerRun& run) {
             colour::kLightRed);
   }
   const int count = static_cast<int>(run.headerList.size());
-  // Files may have gone since the list was last shown.
-  if (run.currentHeader >= count) run.currentHeader = count - 1;
+  const auto found = std::find_if(run.headerList.begin(), run.headerList.end(),
+                                  [&selected](const HeaderEntry& entry) { return entry.path == selected; });
+  if (found != run.headerList.end()) {
+    run.currentHeader = static_cast<int>(found - run.headerList.begin());
+  } else if (run.currentHeader >= count) {
+    run.currentHeader = count - 1;
+  }
   for (int i = 0; i < count; ++i) {
     WriteAt(run, GridColumn(i), GridRow(i), EntryText(run.headerList[static_cast<std::size_t>(i)], 8),
             colour::kLightGrey);
   }
   DrawListEntry(run, colour::kBlackOnLightGrey);
+  return count;
+}
 
+}  // namespace
+
+void SelectHeader(ViewerRun& run) {
+  int count = DrawList(run);
   for (;;) {
     std::uint16_t key = ReadKey(run);
     if (key == platform::key::kMouse) key = ListKeyOfMouse(run, run.keyboard->LastMouse());
     // Besides Esc, the ways out people try first: q as in less, F10 as in mc.
     const std::uint8_t character = platform::KeyCharacter(key);
-    if (character == platform::KeyCharacter(platform::key::kEsc) || character == 'q' || character == 'Q' ||
+    if (character == platform::KeyCharacter(platform::key::kEsc) || IsLetterKey(key, 'Q') ||
         key == platform::key::kF10) {
       QuitViewer(run);
     }
@@ -146,6 +165,11 @@ void SelectHeader(ViewerRun& run) {
       common::ClearRows(*run.screen, 4);
       DrawViewKeyLine(run);
       return;
+    }
+    if (IsLetterKey(key, 'E')) {
+      EditSelectedHeader(run, "Press a key to return to the list.");
+      count = DrawList(run);
+      continue;
     }
     int next = run.currentHeader;
     switch (key) {

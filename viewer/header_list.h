@@ -23,8 +23,12 @@ int GridRow(int index);
 /// Draws entry `currentHeader` at its grid place in `colour`, 10 columns wide.
 void DrawListEntry(ViewerRun& run, std::uint8_t colour);
 
+/// The views' key line on the last row: ALT - Simulate Template, ESC.
+void DrawViewKeyLine(ViewerRun& run);
+
 /// Shows the list and handles its keys until Enter (returns, with the views'
-/// key line drawn) or Esc, q or F10 (ends the program).
+/// key line drawn) or Esc, q or F10 (ends the program); E opens the selected
+/// file in the editor, then the list is read and drawn again.
 void SelectHeader(ViewerRun& run);
 
 }  // namespace viewer

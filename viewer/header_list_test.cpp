@@ -12,6 +12,7 @@ namespace viewer {
 namespace {
 
 namespace key = platform::key;
+using testing::BarIndex;
 using testing::CellText;
 using testing::Dump;
 using testing::FirstOtherAttr;
@@ -28,17 +29,6 @@ std::string Numbered(const char* prefix, int number, int digits) {
   char name[32];
   std::snprintf(name, sizeof name, "%s%0*d.HDR", prefix, digits, number);
   return name;
-}
-
-// The index of the entry under the selection bar, -1 when there is none or more than one.
-int BarIndex(const platform::TextScreen& screen, int count) {
-  int found = -1;
-  for (int i = 0; i < count; ++i) {
-    if (screen.At(GridColumn(i), GridRow(i)).attr != 0x70) continue;
-    if (found != -1) return -1;
-    found = i;
-  }
-  return found;
 }
 
 TEST(HeaderListTest, GridSortedNamesMarksHintsAndKeyLine) {

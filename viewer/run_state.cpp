@@ -41,10 +41,14 @@ void FailViewer(ViewerRun& run, const std::vector<std::string>& lines) {
   platform::EndRun(0);
 }
 
-void RefuseHeader(ViewerRun& run, const std::vector<std::string>& lines) {
+void ShowUntilKey(ViewerRun& run, const std::vector<std::string>& lines, std::string_view hint) {
   ShowMessage(run, lines);
-  WriteAt(run, 2, kLastRow, "Press a key to return to the list.", common::colour::kBrown);
+  WriteAt(run, 2, kLastRow, hint, common::colour::kBrown);
   ReadKey(run);
+}
+
+void RefuseHeader(ViewerRun& run, const std::vector<std::string>& lines) {
+  ShowUntilKey(run, lines, "Press a key to return to the list.");
 }
 
 void QuitViewer(ViewerRun& run) {

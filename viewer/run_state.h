@@ -67,6 +67,10 @@ void WriteAt(ViewerRun& run, int column, int row, std::string_view text, std::ui
 /// keeps it for the normal screen, shows the cursor and ends with exit code 0.
 [[noreturn]] void FailViewer(ViewerRun& run, const std::vector<std::string>& lines);
 
+/// Shows a message as FailViewer does, with `hint` on the key line, until a
+/// key is pressed; the caller then draws its screen again.
+void ShowUntilKey(ViewerRun& run, const std::vector<std::string>& lines, std::string_view hint);
+
 /// Shows why the selected header cannot be used, as FailViewer does, until
 /// a key is pressed; the caller then shows the list again.
 void RefuseHeader(ViewerRun& run, const std::vector<std::string>& lines);

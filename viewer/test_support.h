@@ -21,6 +21,7 @@
 #include "platform/test_screen.h"
 #include "platform/text_screen.h"
 #include "viewer/driver.h"
+#include "viewer/header_list.h"
 #include "viewer/header_view.h"
 
 namespace viewer::testing {
@@ -167,6 +168,18 @@ inline void ExpectRefusedWithMessage(const ViewerResult& result, const std::vect
   }
   EXPECT_TRUE(RowsBlank(screen, 4 + static_cast<int>(rows.size()), 24)) << Dump(screen);
   EXPECT_EQ(RowBytes(screen, 25), " Press a key to return to the list.");
+}
+
+/// The index of the entry under the list's selection bar, -1 when there is
+/// none or more than one.
+inline int BarIndex(const platform::TextScreen& screen, int count) {
+  int found = -1;
+  for (int i = 0; i < count; ++i) {
+    if (screen.At(GridColumn(i), GridRow(i)).attr != 0x70) continue;
+    if (found != -1) return -1;
+    found = i;
+  }
+  return found;
 }
 
 /// Row 4 as `viewer` leaves it, run as an ordinary user when the tests run

@@ -30,6 +30,8 @@ depends=$(field Depends)
 for library in libc6 libstdc++6; do
   [[ ", $depends" == *", $library (>= "[0-9]* ]] || fail "Depends lacks a versioned $library: $depends"
 done
+# mavikvu's editor key falls back on sensible-editor.
+[[ ", $depends," == *", sensible-utils,"* ]] || fail "Depends lacks sensible-utils: $depends"
 description=$(field Description)
 [[ "$description" == "file list headers for a RemoteAccess BBS"* ]] || fail "Description: $description"
 for program in $(expected_files "$list" | sed -n 's|^bin/||p'); do
