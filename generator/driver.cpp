@@ -92,6 +92,8 @@ void WalkAllAreas(GeneratorRun& run, std::string_view filesRa) {
   settings.keepBackupFiles = run.config.keepBackupFiles;
   GeneratorReporter reporter(run);
   StartLookahead(run);
+  // Before the walk looks at the first area's files, so it finds them queued.
+  QueueListsAhead(run, filesRa, settings);
   common::WalkAreas(filesRa, settings, reporter, run.area, [&] {
     QueueListsAhead(run, filesRa, settings);
     ProcessArea(run);

@@ -143,8 +143,11 @@ bool DirectoryListing::Open() {
 void DirectoryListing::CopyNamesFrom(const DirectoryListing& other) {
   listed_ = true;
   names_ = other.names_;
-  deadNameBytes_ = other.deadNameBytes_;
-  records_ = other.records_;
+}
+
+DirectoryListing::Names& DirectoryListing::OwnNames() {
+  if (names_.use_count() > 1) names_ = std::make_shared<Names>(*names_);
+  return *names_;
 }
 
 void DirectoryListing::ReadNames() {
@@ -154,9 +157,9 @@ void DirectoryListing::ReadNames() {
     if (source(*this)) return;
   }
   listed_ = true;
-  names_.clear();
-  deadNameBytes_ = 0;
-  records_.clear();
+  names_ = std::make_shared<Names>();
+  std::string& bytes = names_->bytes;
+  std::vector<Record>& records = names_->records;
   // A directory that may be searched but not read lists nothing: names
   // spelled as on disk are still found by their stat.
   const int readFd = directoryFd_ < 0 ? -1 : openat(directoryFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -176,12 +179,12 @@ void DirectoryListing::ReadNames() {
     }
     const std::string_view name(entry->d_name);
     if (name == "." || name == "..") continue;
-    if (name.size() > UINT16_MAX || names_.size() + name.size() + 1 > UINT32_MAX) {
+    if (name.size() > UINT16_MAX || bytes.size() + name.size() + 1 > UINT32_MAX) {
       ok = false;
       break;
     }
     Record record;
-    record.offset = static_cast<std::uint32_t>(names_.size());
+    record.offset = static_cast<std::uint32_t>(bytes.size());
     record.length = static_cast<std::uint16_t>(name.size());
     switch (entry->d_type) {
       case DT_DIR: record.type = Type::kDirectory; break;
@@ -190,14 +193,14 @@ void DirectoryListing::ReadNames() {
       case DT_LNK: record.type = Type::kUnknown; break;  // the stat will tell
       default: record.type = Type::kOther; break;
     }
-    names_.append(name);
-    names_.push_back('\0');
-    records_.push_back(record);
+    bytes.append(name);
+    bytes.push_back('\0');
+    records.push_back(record);
   }
   closedir(dir);
   if (!ok) {
-    names_.clear();
-    records_.clear();
+    bytes.clear();
+    records.clear();
     return;
   }
   const auto byName = [this](const Record& a, const Record& b) {
@@ -208,8 +211,8 @@ void DirectoryListing::ReadNames() {
   };
   // A very big directory is sorted in place: keys would cost another 16
   // bytes a name while the lookahead and the program may each be listing one.
-  if (records_.size() > kInPlaceSortNames) {
-    std::sort(records_.begin(), records_.end(), byName);
+  if (records.size() > kInPlaceSortNames) {
+    std::sort(records.begin(), records.end(), byName);
     return;
   }
   // Sorted through a prefix key: most comparisons are one of two integers
@@ -219,13 +222,13 @@ void DirectoryListing::ReadNames() {
     Record record;
   };
   std::vector<SortKey> keys;
-  keys.reserve(records_.size());
-  for (const Record& record : records_) keys.push_back(SortKey{LowerPrefix(NameOf(record)), record});
+  keys.reserve(records.size());
+  for (const Record& record : records) keys.push_back(SortKey{LowerPrefix(NameOf(record)), record});
   std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     return LowerThenBytes(NameOf(a.record), NameOf(b.record));
   });
-  for (std::size_t at = 0; at < keys.size(); ++at) records_[at] = keys[at].record;
+  for (std::size_t at = 0; at < keys.size(); ++at) records[at] = keys[at].record;
 }
 
 std::optional<EntryInfo> DirectoryListing::StatAt(const char* name) const {
@@ -255,19 +258,19 @@ std::optional<EntryInfo> DirectoryListing::StatCapitals(std::string_view name, s
 }
 
 std::pair<std::size_t, std::size_t> DirectoryListing::CaseRange(std::string_view name) const {
-  const auto first = std::partition_point(records_.begin(), records_.end(), [&](const Record& record) {
+  const auto first = std::partition_point(names_->records.begin(), names_->records.end(), [&](const Record& record) {
     return CompareLower(NameOf(record), name) < 0;
   });
   // Seldom more than one name: walk rather than search again.
   auto last = first;
-  while (last != records_.end() && CompareLower(NameOf(*last), name) == 0) ++last;
-  return {static_cast<std::size_t>(first - records_.begin()), static_cast<std::size_t>(last - records_.begin())};
+  while (last != names_->records.end() && CompareLower(NameOf(*last), name) == 0) ++last;
+  return {static_cast<std::size_t>(first - names_->records.begin()), static_cast<std::size_t>(last - names_->records.begin())};
 }
 
 std::size_t DirectoryListing::Position(std::string_view name) const {
-  const auto at = std::partition_point(records_.begin(), records_.end(),
+  const auto at = std::partition_point(names_->records.begin(), names_->records.end(),
                                        [&](const Record& record) { return LowerThenBytes(NameOf(record), name); });
-  return static_cast<std::size_t>(at - records_.begin());
+  return static_cast<std::size_t>(at - names_->records.begin());
 }
 
 bool DirectoryListing::IsKind(const Record& record, EntryKind kind) const {
@@ -305,7 +308,7 @@ const std::string* DirectoryListing::Find(std::string_view name, EntryKind kind)
   ReadNamesOnce();
   const auto [first, last] = CaseRange(name);
   for (std::size_t at = first; at < last; ++at) {
-    const Record& record = records_[at];
+    const Record& record = names_->records[at];
     // The name as written was stat'ed above: it exists but is of another
     // kind. Without a stat it may still be listed (a dangling link), which
     // any kind of lookup accepts.
@@ -339,7 +342,7 @@ std::optional<FoundEntry> DirectoryListing::FindRegularListed(std::string_view p
   if (!HasWildcard(pattern)) {
     const auto [first, last] = CaseRange(pattern);
     for (std::size_t at = first; at < last; ++at) {
-      const Record& record = records_[at];
+      const Record& record = names_->records[at];
       const std::string_view name = NameOf(record);
       if (name == pattern) continue;  // stat'ed before: no regular file
       if (std::optional<EntryInfo> info = RegularInfo(record)) return FoundEntry{name, *info};
@@ -349,7 +352,7 @@ std::optional<FoundEntry> DirectoryListing::FindRegularListed(std::string_view p
   // The first match in byte order that is a regular file; one that is not (a
   // link to a directory, a dangling one) is passed over for the next.
   std::vector<const Record*> matches;
-  for (const Record& record : records_) {
+  for (const Record& record : names_->records) {
     if (record.type == Type::kDirectory || record.type == Type::kOther) continue;
     const std::string_view name = NameOf(record);
     if (name != pattern && MatchesWildcard(pattern, name)) matches.push_back(&record);
@@ -366,45 +369,48 @@ void DirectoryListing::Add(std::string_view name) {
   // Not listed yet: the names will be read as they are then.
   if (!listed_ || !IsPlainName(name) || name.size() > UINT16_MAX) return;
   const std::size_t at = Position(name);
-  if (at < records_.size() && NameOf(records_[at]) == name) {
-    records_[at].type = Type::kUnknown;  // replaced: maybe by another kind
+  Names& own = OwnNames();
+  if (at < own.records.size() && NameOf(own.records[at]) == name) {
+    own.records[at].type = Type::kUnknown;  // replaced: maybe by another kind
     return;
   }
-  if (names_.size() + name.size() + 1 > UINT32_MAX) CompactNames();
-  if (names_.size() + name.size() + 1 > UINT32_MAX) {
+  if (own.bytes.size() + name.size() + 1 > UINT32_MAX) CompactNames();
+  if (own.bytes.size() + name.size() + 1 > UINT32_MAX) {
     listed_ = false;  // read afresh when next needed
     return;
   }
   Record record;
-  record.offset = static_cast<std::uint32_t>(names_.size());
+  record.offset = static_cast<std::uint32_t>(own.bytes.size());
   record.length = static_cast<std::uint16_t>(name.size());
   record.type = Type::kUnknown;
-  names_.append(name);
-  names_.push_back('\0');
-  records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), record);
+  own.bytes.append(name);
+  own.bytes.push_back('\0');
+  own.records.insert(own.records.begin() + static_cast<std::ptrdiff_t>(at), record);
 }
 
 void DirectoryListing::Remove(std::string_view name) {
   if (!listed_) return;
   const std::size_t at = Position(name);
-  if (at == records_.size() || NameOf(records_[at]) != name) return;
-  deadNameBytes_ += records_[at].length + 1u;
-  records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(at));
+  if (at == names_->records.size() || NameOf(names_->records[at]) != name) return;
+  Names& own = OwnNames();
+  own.deadBytes += own.records[at].length + 1u;
+  own.records.erase(own.records.begin() + static_cast<std::ptrdiff_t>(at));
   // Renames leave their old names behind; do not let them pile up.
-  if (deadNameBytes_ > 4096 && deadNameBytes_ > names_.size() / 2) CompactNames();
+  if (own.deadBytes > 4096 && own.deadBytes > own.bytes.size() / 2) CompactNames();
 }
 
 void DirectoryListing::CompactNames() {
+  Names& own = OwnNames();
   std::string packed;
-  packed.reserve(names_.size() - deadNameBytes_);
-  for (Record& record : records_) {
+  packed.reserve(own.bytes.size() - own.deadBytes);
+  for (Record& record : own.records) {
     const std::string_view name = NameOf(record);
     record.offset = static_cast<std::uint32_t>(packed.size());
     packed.append(name);
     packed.push_back('\0');
   }
-  names_.swap(packed);
-  deadNameBytes_ = 0;
+  own.bytes.swap(packed);
+  own.deadBytes = 0;
 }
 
 // ---------------------------------------------------------------------------

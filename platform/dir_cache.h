@@ -70,7 +70,7 @@ class DirectoryListing {
   /// True once the names have been read (or reading them failed).
   bool listed() const { return listed_; }
   /// Number of names listed; 0 until they are read.
-  std::size_t size() const { return records_.size(); }
+  std::size_t size() const { return names_->records.size(); }
 
   /// The name as it is on disk: `name` itself when it exists and is of the
   /// kind, else the first name in byte order equal to it without regard to
@@ -125,20 +125,20 @@ class DirectoryListing {
   // 8 bytes a name beside the name's bytes: the listing of a directory of
   // 10,000 files fits in a few hundred KiB.
   struct Record {
-    std::uint32_t offset = 0;  // into names_, where the name ends with a NUL for the *at calls
+    std::uint32_t offset = 0;  // into the names' bytes, where the name ends with a NUL for the *at calls
     std::uint16_t length = 0;
     Type type = Type::kUnknown;  // from d_type; kUnknown (also a link) means only a stat can tell
   };
 
   std::string_view NameOf(const Record& record) const {
-    return std::string_view(names_.data() + record.offset, record.length);
+    return std::string_view(names_->bytes.data() + record.offset, record.length);
   }
-  const char* CNameOf(const Record& record) const { return names_.data() + record.offset; }
+  const char* CNameOf(const Record& record) const { return names_->bytes.data() + record.offset; }
   void ReadNames();
   std::optional<EntryInfo> StatAt(const char* name) const;
-  // The range of records_ whose names equal `name` without regard to case.
+  // The range of records whose names equal `name` without regard to case.
   std::pair<std::size_t, std::size_t> CaseRange(std::string_view name) const;
-  // Where `name` is or would be in records_.
+  // Where `name` is or would be in the records.
   std::size_t Position(std::string_view name) const;
   bool IsKind(const Record& record, EntryKind kind) const;
   std::optional<EntryInfo> RegularInfo(const Record& record) const;
@@ -147,11 +147,18 @@ class DirectoryListing {
   std::string directory_;
   int directoryFd_ = -1;  // O_PATH: enough to stat below it, also where the directory cannot be read
   bool listed_ = false;
-  std::string names_;              // every listed name, each followed by a NUL
-  std::size_t deadNameBytes_ = 0;  // bytes in names_ of names removed since
-  // By ASCII-lower-cased name, then byte order: names equal without regard to
-  // case lie together, the first in byte order first.
-  std::vector<Record> records_;
+  // The names, shared with a copy of the listing (CopyNamesFrom) until one
+  // of the two changes them: a listing of a big directory is held once.
+  struct Names {
+    std::string bytes;              // every listed name, each followed by a NUL
+    std::size_t deadBytes = 0;      // bytes of names removed since
+    // By ASCII-lower-cased name, then byte order: names equal without regard
+    // to case lie together, the first in byte order first.
+    std::vector<Record> records;
+  };
+  // The names to change: this listing's own, copied first when shared.
+  Names& OwnNames();
+  std::shared_ptr<Names> names_ = std::make_shared<Names>();
   std::string found_;  // what Find hands out
   NamesSource namesSource_;
 };

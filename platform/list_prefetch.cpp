@@ -61,8 +61,8 @@ struct ListPrefetch::List {
   std::string piece;           // the piece read so far, CRs dropped
   std::uint64_t nextLine = 0;  // number of the piece being read
 
-  // The directory, opened by the first reader; its names are read by the
-  // first lookup that needs them (under listingMutex), then only searched.
+  // The directory, opened when the list is queued; its names are read by
+  // the first lookup that needs them (under listingMutex), then only searched.
   std::unique_ptr<DirectoryListing> listing;
   std::mutex listingMutex;
 
@@ -131,6 +131,10 @@ void ListPrefetch::Queue(std::string listKey, const HostPath& list, const HostPa
   queued->key = std::move(listKey);
   queued->listPath = list.native;
   queued->directory = NormalizeHostPath(directory.native);
+  // Opened here rather than by the first reader, so the program finds it
+  // from the start (CopyListing) and the directory is not listed twice.
+  auto listing = std::make_unique<DirectoryListing>(queued->directory);
+  if (listing->Open()) queued->listing = std::move(listing);
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return;
@@ -332,13 +336,6 @@ void ListPrefetch::ReadMore(std::unique_lock<std::mutex>& lock, const std::share
     struct stat st {};
     if (stat(list->listPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       list->fd = open(list->listPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    }
-    auto listing = std::make_unique<DirectoryListing>(list->directory);
-    if (listing->Open()) {
-      // Handed out under the lock: the program's thread uses it too.
-      lock.lock();
-      list->listing = std::move(listing);
-      lock.unlock();
     }
   }
   // Pieces as DosTextReader cuts them: CRs dropped, a piece ends after a line
