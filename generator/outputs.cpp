@@ -8,6 +8,7 @@
 #include "common/screen_ops.h"
 #include "generator/bulletins.h"
 #include "generator/run_log.h"
+#include "platform/ctrl_break.h"
 #include "platform/dos_files.h"
 #include "platform/utf8_text.h"
 
@@ -240,7 +241,9 @@ void CloseOutputs(GeneratorRun& run) {
     if (CloseOutput(run, AsciiBulletin(run)) && IsOn(config.masterFilelistPath)) AppendBulletinToMasterList(run);
   }
   CloseOutput(run, MasterList(run));
-  // Only now, with every output complete, do they replace the previous ones.
+  // Only now, with every output complete, do they replace the previous ones,
+  // all of them: a break meanwhile is acted on once they are in place.
+  const platform::BreakHold hold;
   CommitOutput(run, MasterList(run));
   CommitOutput(run, AnsiBulletin(run));
   CommitOutput(run, AsciiBulletin(run));

@@ -18,6 +18,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Normal context only.
 bool handlerRunning = false;
+int holds = 0;  // BreakHolds alive
 
 std::function<void()>& BreakHandler() {
   static std::function<void()> handler;
@@ -34,6 +35,7 @@ void SetBreakHandler(std::function<void()> handler) {
 void BreakCheck() {
   if (breakFlag.load(std::memory_order_relaxed) == 0) return;
   if (!handlerInstalled.load()) return;  // stays pending until there is a handler
+  if (holds > 0) return;                 // and while it is held back
   // A destructor's file call while the stack unwinds (the end of the run on
   // its way to main) must not throw again: that would terminate the process.
   if (std::uncaught_exceptions() > 0) return;
@@ -58,6 +60,10 @@ void BreakCheck() {
 }
 
 bool BreakPending() { return breakFlag.load() != 0; }
+
+BreakHold::BreakHold() { ++holds; }
+
+BreakHold::~BreakHold() { --holds; }
 
 void RaiseBreak() { breakFlag.store(1); }
 

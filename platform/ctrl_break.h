@@ -28,6 +28,17 @@ void RaiseBreak();
 /// handler. Without one, a break signal ends the process at once.
 bool BreakHandlerInstalled();
 
+/// Holds a break back for its lifetime: checks made meanwhile leave it
+/// pending, so steps that belong together (the outputs put in place one
+/// after the other) are done whole; the first check after acts on it.
+class BreakHold {
+ public:
+  BreakHold();
+  ~BreakHold();
+  BreakHold(const BreakHold&) = delete;
+  BreakHold& operator=(const BreakHold&) = delete;
+};
+
 /// Installs a break handler for its lifetime: the run it ends is the scope's.
 class BreakHandlerScope {
  public:

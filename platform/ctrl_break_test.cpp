@@ -109,6 +109,26 @@ TEST_F(CtrlBreakTest, NoHandlerWhileTheStackUnwinds) {
   EXPECT_TRUE(BreakPending());
 }
 
+TEST_F(CtrlBreakTest, ABreakHeldBackWaitsForTheFirstCheckAfterTheHold) {
+  int runs = 0;
+  SetBreakHandler([&] { ++runs; });
+  {
+    const BreakHold hold;
+    RaiseBreak();
+    BreakCheck();
+    {
+      const BreakHold inner;
+      BreakCheck();
+    }
+    BreakCheck();  // the outer hold still holds
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(BreakPending());
+  }
+  BreakCheck();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(BreakPending());
+}
+
 TEST_F(CtrlBreakTest, ABreakWaitsForAHandler) {
   RaiseBreak();
   BreakCheck();

@@ -164,9 +164,9 @@ TEST(ListPrefetchTest, TheProgramTakesTheListingTheThreadsReadUnlessItChangedThe
   WriteBytes(area.list, "MISSING.ZIP\r\n");
   const HostPath directory{area.files};
   ForgetDirectoryCache();
+  const DirectoryCacheCounters start = GetDirectoryCacheCounters();
   const std::unique_ptr<ListPrefetch> begun = BegunOn(area, 2);
   ListPrefetch& prefetch = *begun;
-  const DirectoryCacheCounters start = GetDirectoryCacheCounters();
   // A missing name needs the listing: read once, for the threads.
   EXPECT_FALSE(prefetch.FindFirstNormalIn(directory, "MISSING.ZIP", 0));
   EXPECT_EQ(GetDirectoryCacheCounters().directoryReads - start.directoryReads, 1u);
