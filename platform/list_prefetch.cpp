@@ -189,6 +189,13 @@ bool ListPrefetch::TakeChunk(std::uint64_t lineNumber) {
     if (chunk->slots.front().lineNumber > lineNumber) return false;
     const bool wholeChunkBehind = chunk->slots.back().lineNumber < lineNumber;
     if (chunk->state == Chunk::State::kLooking && !wholeChunkBehind) {
+      // Rather than wait, the program looks up a later chunk no thread has
+      // taken yet: on a slow disk it is one more stat waiting at a time.
+      if (list->HasWaiting()) {
+        LookUp(lock, current_);
+        if (current_.get() != list) return false;
+        continue;
+      }
       programWaits_ = true;
       if (lookupDone_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
         // A stat that hangs (a network mount gone away) must not make a break wait.
