@@ -56,7 +56,7 @@ tsan: deps
 	cmake -S . -B $(TSAN_DIR) $(call generator,$(TSAN_DIR)) $(launcher) -DMAVIK_SANITIZE=thread -DMAVIK_WERROR=OFF
 	cmake --build $(TSAN_DIR) -j2 --target platform_tests generator_tests e2e_tests mavik
 	TSAN_OPTIONS=halt_on_error=1:exitcode=66 ctest --test-dir $(TSAN_DIR) --output-on-failure -j2 \
-	  -R '^(ListPrefetch|LookupThreadCount|DirectoryListing|DosFiles|Mavik)'
+	  -R '^(ListPrefetch|LookupThreadCount|BackgroundSync|DirectoryListing|DosFiles|Mavik)'
 
 build: deps
 	cmake -S . -B $(RELEASE_DIR) $(call generator,$(RELEASE_DIR)) $(launcher) -DCMAKE_BUILD_TYPE=Release -DMAVIK_TESTS=OFF $(if $(MAVIK_WERROR),-DMAVIK_WERROR=$(MAVIK_WERROR))
