@@ -109,7 +109,7 @@ void Run(GeneratorRun& run) {
   common::ClearScreen(*run.screen, run.desqviewPresent ? 50 : run.screenRows);
   ShowBanner(run);
 
-  platform::SetBreakHandler([&run] { OnBreak(run); });
+  const platform::BreakHandlerScope breakHandler([&run] { OnBreak(run); });
 
   GeneratorReporter reporter(run);
   bool bell = false;

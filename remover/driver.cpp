@@ -210,7 +210,7 @@ void Run(RemoverRun& run, const std::vector<std::string>& args) {
     common::CheckRaDirectory(run.settings.raDirectory, reporter);
   }
 
-  platform::SetBreakHandler([&run] { OnRemoverBreak(run); });
+  const platform::BreakHandlerScope breakHandler([&run] { OnRemoverBreak(run); });
   WriteTableHeading(run);
   WalkAllAreas(run);
   WriteClosingLines(run);
