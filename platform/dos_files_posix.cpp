@@ -67,12 +67,15 @@ std::optional<long> UtcOffsetAt(std::int64_t seconds) {
 DosDate LocalDate(std::int64_t seconds) {
   // Every found file needs its local date, and the C library's conversion is
   // slow. Most days in UTC have one offset from start to end: for those the
-  // date is plain arithmetic on a few offsets kept per day. A day with a
-  // change of daylight saving time in it goes to the C library every time.
+  // offset and the local date at noon are kept per day, and other hours are
+  // plain arithmetic. A day with a change of daylight saving time in it goes
+  // to the C library every time.
   struct DayOffset {
     std::int64_t day = std::numeric_limits<std::int64_t>::min();
-    long offset = 0;
+    std::int32_t offset = 0;
     bool constant = false;
+    std::int8_t noonShift = 0;  // local day at noon UTC, less this UTC day
+    DosDate date;               // of that local day, when constant
   };
   static std::array<DayOffset, 16384> days;  // 45 years of days before two share a slot
   static std::tuple<const char*, const char*, long> zone{};
@@ -90,9 +93,19 @@ DosDate LocalDate(std::int64_t seconds) {
     const auto atEnd = UtcOffsetAt(start + 86399);
     slot.day = day;
     slot.constant = atStart && atNoon && atEnd && *atStart == *atNoon && *atNoon == *atEnd;
-    slot.offset = atStart.value_or(0);
+    slot.offset = static_cast<std::int32_t>(atStart.value_or(0));
+    if (slot.constant) {
+      const std::int64_t noonDay = FloorDiv(start + 43200 + slot.offset, 86400);
+      slot.noonShift = static_cast<std::int8_t>(noonDay - day);
+      slot.date = DateOfDay(noonDay);
+    }
   }
-  if (slot.constant) return DateOfDay(FloorDiv(seconds + slot.offset, 86400));
+  if (slot.constant) {
+    const std::int64_t localDay = FloorDiv(seconds + slot.offset, 86400);
+    // Most times of the day fall on the local day kept; the hours an offset
+    // moves across midnight fall on the one before or after.
+    return localDay == day + slot.noonShift ? slot.date : DateOfDay(localDay);
+  }
   const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm local{};
   if (localtime_r(&time, &local) == nullptr) return DosDate{};
