@@ -1,11 +1,10 @@
 // Waits for the disk on a thread of their own.
 #include "platform/background_sync.h"
 
-#include <csignal>
-
 #include <pthread.h>
 
 #include "platform/dir_cache.h"
+#include "platform/worker_thread.h"
 
 namespace platform {
 
@@ -15,16 +14,7 @@ BackgroundSync* activeSync = nullptr;  // the program's thread only
 
 }  // namespace
 
-BackgroundSync::BackgroundSync() {
-  // Signals are for the program's thread, as with the lookahead threads.
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &previous);
-  thread_ = std::thread([this] { Work(); });
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  activeSync = this;
-}
+BackgroundSync::BackgroundSync() : thread_(StartWorkerThread([this] { Work(); })) { activeSync = this; }
 
 BackgroundSync::~BackgroundSync() {
   if (activeSync == this) activeSync = nullptr;

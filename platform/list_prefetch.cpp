@@ -15,6 +15,7 @@
 #include "platform/dir_cache.h"
 #include "platform/dos_text.h"
 #include "platform/environment.h"
+#include "platform/worker_thread.h"
 
 namespace platform {
 
@@ -80,20 +81,13 @@ ListPrefetch::ListPrefetch(int threads, EntryNameOf entryNameOf)
   // The threads allocate little (a chunk of names now and then); a heap of
   // their own each would keep megabytes resident for nothing.
   mallopt(M_ARENA_MAX, 1);
-  // Signals are for the program's own thread: a break is seen there, and a
-  // wait of its own (a FIFO opened) is what a signal must interrupt.
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &previous);
   for (int i = 0; i < threads; ++i) {
     try {
-      threads_.emplace_back([this] { Work(); });
+      threads_.push_back(StartWorkerThread([this] { Work(); }));
     } catch (const std::system_error&) {
       break;  // fewer threads; the program looks up what none took
     }
   }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     threadsStarted_ = !threads_.empty();

@@ -1,0 +1,28 @@
+#include "platform/worker_thread.h"
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+namespace platform {
+namespace {
+
+TEST(WorkerThreadTest, TheThreadTakesNoSignalAndTheCallersMaskStaysAsItWas) {
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, nullptr, &before);
+  sigset_t inThread;
+  sigemptyset(&inThread);
+  StartWorkerThread([&inThread] { pthread_sigmask(SIG_BLOCK, nullptr, &inThread); }).join();
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE}) {
+    EXPECT_EQ(sigismember(&inThread, signalNumber), 1) << signalNumber;
+  }
+  sigset_t after;
+  pthread_sigmask(SIG_BLOCK, nullptr, &after);
+  for (int signalNumber = 1; signalNumber < SIGRTMIN; ++signalNumber) {
+    EXPECT_EQ(sigismember(&after, signalNumber), sigismember(&before, signalNumber)) << signalNumber;
+  }
+}
+
+}  // namespace
+}  // namespace platform
