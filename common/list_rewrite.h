@@ -38,6 +38,8 @@ class ListRewrite {
   platform::DosTextWriter& newList() { return newList_; }
   /// True between a successful Begin and Commit or Abandon.
   bool inProgress() const { return inProgress_; }
+  /// The list's host path, as Begin resolved it.
+  const platform::HostPath& listHost() const { return listHost_; }
 
   /// Puts the new list in place of the old one; with `keepBackup` the old
   /// list stays under the backup name. On failure the old list is in place.

@@ -143,10 +143,9 @@ std::string DirectoryOf(const platform::HostPath& path) {
 // The area before waits for the disk while this one is worked on, unless
 // this one may see its list: its list, or the files it names, in the
 // directory of that list. It is put in place first then, as a run taking
-// one area at a time would have it.
+// one area at a time would have it. Only while an area waits.
 void CompletePendingAreaNearby(GeneratorRun& run, const std::optional<platform::HostPath>& listHost,
                                const std::optional<platform::HostPath>& areaHost) {
-  if (!run.pending) return;
   const std::string& directory = run.pending->listDirectory;
   if (!listHost || !areaHost || DirectoryOf(*listHost) == directory ||
       platform::NormalizeHostPath(areaHost->native) == directory) {
@@ -156,7 +155,7 @@ void CompletePendingAreaNearby(GeneratorRun& run, const std::optional<platform::
 
 // Hands the finished list to the sync thread and goes on with the next
 // area; CompletePendingArea puts it in place.
-void LeaveForTheDisk(GeneratorRun& run, const AreaLine& line, const platform::HostPath& listHost) {
+void LeaveForTheDisk(GeneratorRun& run, const AreaLine& line) {
   run.rewrite->WriteOut();
   PendingArea pending;
   pending.rewrite = std::move(run.rewrite);
@@ -165,7 +164,7 @@ void LeaveForTheDisk(GeneratorRun& run, const AreaLine& line, const platform::Ho
   common::ListRewrite* const rewrite = pending.rewrite.get();
   pending.synced = run.sync->Run([rewrite] { return rewrite->SyncToDisk(); });
   pending.listPath = run.area.listPath;
-  pending.listDirectory = DirectoryOf(listHost);
+  pending.listDirectory = DirectoryOf(rewrite->listHost());
   pending.line = line;
   run.pending = std::move(pending);
 }
@@ -192,9 +191,8 @@ void ProcessArea(GeneratorRun& run) {
   run.areaBytes = 0;
   run.areaNewFiles = 0;
   common::CurrentArea& area = run.area;
-  const auto listHost = platform::ResolvePath(area.listPath);
   const auto areaHost = platform::ResolvePath(area.areaPath);
-  CompletePendingAreaNearby(run, listHost, areaHost);
+  if (run.pending) CompletePendingAreaNearby(run, platform::ResolvePath(area.listPath), areaHost);
   if (run.lookahead) run.lookahead->Begin(area.listPath);
 
   switch (run.rewrite->Begin(area.listPath, area.backupPath)) {
@@ -291,8 +289,8 @@ void ProcessArea(GeneratorRun& run) {
   // With a sync thread the wait for this list's fsync overlaps the next
   // area. Not after an output failed: its warning comes after this area's
   // line and turns it off for the next.
-  if (run.sync && listHost && !AnyOutputFailed(run)) {
-    LeaveForTheDisk(run, areaLine, *listHost);
+  if (run.sync && !AnyOutputFailed(run)) {
+    LeaveForTheDisk(run, areaLine);
     return;
   }
   CheckPutInPlace(run, run.rewrite->Commit(run.config.keepBackupFiles), area.listPath, *run.rewrite);
