@@ -48,13 +48,16 @@ ListRewrite::Status ListRewrite::Begin(std::string_view listPath, std::string_vi
 
 ListRewrite::Status ListRewrite::Commit(bool keepBackup) {
   WriteOut();
-  return PutInPlace(keepBackup, SyncToDisk());
+  const Status status = PutInPlace(keepBackup, SyncToDisk());
+  oldList_.Close();
+  return status;
 }
 
-void ListRewrite::WriteOut() {
-  oldList_.Close();
-  static_cast<void>(newList_.WriteOutBuffer());
-}
+// The old list stays open until the rewrite is destroyed or begins again:
+// the last close of a replaced list frees its blocks, which on a disk that
+// discards freed blocks waits for the device, so whoever closes it pays
+// that wait, not the rename.
+void ListRewrite::WriteOut() { static_cast<void>(newList_.WriteOutBuffer()); }
 
 bool ListRewrite::SyncToDisk() { return newList_.SyncWrittenOut(); }
 

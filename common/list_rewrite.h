@@ -46,7 +46,9 @@ class ListRewrite {
   Status Commit(bool keepBackup);
   // Commit in its three steps, so the wait for the disk can overlap other
   // work: WriteOut, then SyncToDisk (on any one thread, while nothing else
-  // uses this rewrite), then PutInPlace with what SyncToDisk answered.
+  // uses this rewrite), then PutInPlace with what SyncToDisk answered. The
+  // old list is closed when the rewrite is destroyed (on any thread, once
+  // PutInPlace is over) or begins again.
   void WriteOut();
   bool SyncToDisk();
   Status PutInPlace(bool keepBackup, bool synced);

@@ -5,11 +5,19 @@
 
 namespace generator {
 
+namespace {
+
+// Lists whose fsyncs may be under way at once: on most disks several finish
+// sooner together than one after the other.
+constexpr int kSyncThreads = 4;
+
+}  // namespace
+
 void StartLookahead(GeneratorRun& run) {
   const int threads = platform::LookupThreadCount();
   if (threads > 1) {
     run.lookahead = std::make_unique<platform::ListPrefetch>(threads, EntryFileNameIfAny);
-    run.sync = std::make_unique<platform::BackgroundSync>();
+    run.sync = std::make_unique<platform::BackgroundSync>(kSyncThreads);
   }
 }
 

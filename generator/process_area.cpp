@@ -1,6 +1,9 @@
 // One area's file list rewritten with a fresh header block.
 #include "generator/process_area.h"
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
 
 #include "common/format.h"
@@ -21,6 +24,10 @@
 namespace generator {
 
 namespace {
+
+// Areas whose lists may wait for the disk at once besides the one worked on:
+// enough for the fsyncs of several lists to be under way together.
+constexpr std::size_t kAreasWaiting = 4;
 
 std::string ReservedRoom(int lineCount) {
   std::string room;
@@ -140,16 +147,59 @@ std::string DirectoryOf(const platform::HostPath& path) {
   return platform::SplitHostPath(platform::NormalizeHostPath(path.native)).first;
 }
 
-// The area before waits for the disk while this one is worked on, unless
-// this one may see its list: its list, or the files it names, in the
-// directory of that list. It is put in place first then, as a run taking
-// one area at a time would have it. Only while an area waits.
-void CompletePendingAreaNearby(GeneratorRun& run, const std::optional<platform::HostPath>& listHost,
-                               const std::optional<platform::HostPath>& areaHost) {
-  const std::string& directory = run.pending->listDirectory;
-  if (!listHost || !areaHost || DirectoryOf(*listHost) == directory ||
-      platform::NormalizeHostPath(areaHost->native) == directory) {
-    CompletePendingArea(run);
+// The areas before wait for the disk while this one is worked on, unless
+// this one may see one of their lists: its list, or the files it names, in
+// the directory of that list. They are put in place first then, as a run
+// taking one area at a time would have it. Only while an area waits.
+void CompletePendingAreasNearby(GeneratorRun& run, const std::optional<platform::HostPath>& listHost,
+                                const std::optional<platform::HostPath>& areaHost) {
+  const std::string listDirectory = listHost ? DirectoryOf(*listHost) : std::string();
+  const std::string areaDirectory = areaHost ? platform::NormalizeHostPath(areaHost->native) : std::string();
+  for (const PendingArea& pending : run.pending) {
+    if (!listHost || !areaHost || listDirectory == pending.listDirectory || areaDirectory == pending.listDirectory) {
+      CompletePendingArea(run);
+      return;
+    }
+  }
+}
+
+// Puts in place the oldest area waiting for the disk and shows its lines.
+void CompleteOldestPendingArea(GeneratorRun& run) {
+  PendingArea pending = std::move(run.pending.front());
+  run.pending.pop_front();
+  struct Completing {
+    explicit Completing(GeneratorRun& run) : run_(run) { run_.completingArea = true; }
+    ~Completing() { run_.completingArea = false; }
+    Completing(const Completing&) = delete;
+    Completing& operator=(const Completing&) = delete;
+    GeneratorRun& run_;
+  } completing(run);
+  const bool synced = pending.synced.get();
+  const common::ListRewrite::Status status = pending.rewrite->PutInPlace(run.config.keepBackupFiles, synced);
+  // That ends the run: the areas after it keep their old lists, as they
+  // would have had the run stopped here.
+  if (status != common::ListRewrite::Status::kOk) run.pending.clear();
+  CheckPutInPlace(run, status, pending.listPath, *pending.rewrite);
+  ShowAreaLines(run, pending.line);
+  // The master list may have failed since, under the current area: that is
+  // reported after its line.
+  CheckBulletins(run);
+  // The last close of the list it replaced may wait for the disk (freed
+  // blocks discarded): a sync thread does it.
+  std::shared_ptr<common::ListRewrite> done(std::move(pending.rewrite));
+  static_cast<void>(run.sync->Run([done]() mutable {
+    done.reset();
+    return true;
+  }));
+}
+
+// Puts in place the areas whose lists are on the disk by now, and the oldest
+// ones anyway while more than kAreasWaiting wait.
+void CompleteSyncedAreas(GeneratorRun& run) {
+  while (!run.pending.empty() &&
+         (run.pending.size() > kAreasWaiting ||
+          run.pending.front().synced.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+    CompleteOldestPendingArea(run);
   }
 }
 
@@ -166,7 +216,7 @@ void LeaveForTheDisk(GeneratorRun& run, const AreaLine& line) {
   pending.listPath = run.area.listPath;
   pending.listDirectory = DirectoryOf(rewrite->listHost());
   pending.line = line;
-  run.pending = std::move(pending);
+  run.pending.push_back(std::move(pending));
 }
 
 }  // namespace
@@ -192,7 +242,10 @@ void ProcessArea(GeneratorRun& run) {
   run.areaNewFiles = 0;
   common::CurrentArea& area = run.area;
   const auto areaHost = platform::ResolvePath(area.areaPath);
-  if (run.pending) CompletePendingAreaNearby(run, platform::ResolvePath(area.listPath), areaHost);
+  if (!run.pending.empty()) {
+    CompleteSyncedAreas(run);
+    CompletePendingAreasNearby(run, platform::ResolvePath(area.listPath), areaHost);
+  }
   if (run.lookahead) run.lookahead->Begin(area.listPath);
 
   switch (run.rewrite->Begin(area.listPath, area.backupPath)) {
@@ -241,7 +294,7 @@ void ProcessArea(GeneratorRun& run) {
       found = run.lookahead ? run.lookahead->FindFirstNormalIn(*areaHost, name, thisLine)
                             : platform::FindFirstNormalIn(*areaHost, name);
     } else {
-      // A path may reach the directory of the list waiting for the disk.
+      // A path may reach the directory of a list waiting for the disk.
       CompletePendingArea(run);
       found = platform::FindFirstNormal(platform::JoinDosPath(area.areaPath, name));
     }
@@ -284,15 +337,16 @@ void ProcessArea(GeneratorRun& run) {
   if (newList.failed()) FailWriting(run);
 
   const AreaLine areaLine{area.areaNumber, area.areaName, run.areaBytes, run.areaFiles, run.areaNewFiles};
-  // The area before is put in place before this one.
-  CompletePendingArea(run);
-  // With a sync thread the wait for this list's fsync overlaps the next
-  // area. Not after an output failed: its warning comes after this area's
+  // With sync threads the wait for this list's fsync overlaps the next
+  // areas. Not after an output failed: its warning comes after this area's
   // line and turns it off for the next.
   if (run.sync && !AnyOutputFailed(run)) {
+    CompleteSyncedAreas(run);
     LeaveForTheDisk(run, areaLine);
     return;
   }
+  // The areas before are put in place before this one.
+  CompletePendingArea(run);
   CheckPutInPlace(run, run.rewrite->Commit(run.config.keepBackupFiles), area.listPath, *run.rewrite);
   run.areaInProgress = false;
 
@@ -301,16 +355,7 @@ void ProcessArea(GeneratorRun& run) {
 }
 
 void CompletePendingArea(GeneratorRun& run) {
-  if (!run.pending) return;
-  PendingArea pending = std::move(*run.pending);
-  run.pending.reset();
-  const bool synced = pending.synced.get();
-  CheckPutInPlace(run, pending.rewrite->PutInPlace(run.config.keepBackupFiles, synced), pending.listPath,
-                  *pending.rewrite);
-  ShowAreaLines(run, pending.line);
-  // The master list may have failed since, under the current area: that is
-  // reported after its line.
-  CheckBulletins(run);
+  while (!run.pending.empty()) CompleteOldestPendingArea(run);
 }
 
 }  // namespace generator

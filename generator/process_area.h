@@ -11,8 +11,9 @@ namespace generator {
 /// run through Finish on an error; the old list is then left as it was.
 void ProcessArea(GeneratorRun& run);
 
-/// Puts in place the list of the area that waits for the disk, if any, and
-/// shows its lines. Everything that shows or logs anything calls it first.
+/// Puts in place the lists of the areas that wait for the disk, if any, in
+/// their order, and shows their lines. Everything that shows or logs
+/// anything calls it first.
 void CompletePendingArea(GeneratorRun& run);
 
 /// A line that starts with a newline, a space or `-` is no file entry.

@@ -38,8 +38,9 @@ bool AppendToLog(GeneratorRun& run, const std::vector<common::ProblemLine>& line
 }  // namespace
 
 void LogProblem(GeneratorRun& run, common::Severity severity, const std::vector<common::ProblemLine>& lines) {
-  // The area before comes first, as it would have in a run taking one area at a time.
-  CompletePendingArea(run);
+  // The areas before come first, as they would have in a run taking one area
+  // at a time; while one of them is put in place, only that one.
+  if (!run.completingArea) CompletePendingArea(run);
   const bool logged = AppendToLog(run, lines);
   run.exitLevel = severity == common::Severity::kError ? 2 : 1;
   if (!run.screen) return;
@@ -58,7 +59,7 @@ void LogProblem(GeneratorRun& run, common::Severity severity, const std::vector<
 void Finish(GeneratorRun& run) {
   // No thread may still read while lists are put back and the run ends.
   StopLookahead(run);
-  run.pending.reset();  // a list still waiting for the disk stays the old one
+  run.pending.clear();  // a list still waiting for the disk stays the old one
   DiscardUnfinishedOutputs(run);
   common::EndLineProgram(run.screen.get(), *run.rewrite, run.areaInProgress, run.exitLevel);
 }

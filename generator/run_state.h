@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <memory>
 #include <optional>
@@ -38,13 +39,13 @@ struct AreaLine {
 };
 
 /// An area whose new list is written and on its way to the disk while the
-/// next area is worked on. It is put in place, and its screen line and
+/// next areas are worked on. It is put in place, and its screen line and
 /// bulletin lines shown, before anything else is shown or logged and before
 /// the next list is put in place: the screen, the log and every file end up
 /// as a run taking one area at a time leaves them.
 struct PendingArea {
   std::unique_ptr<common::ListRewrite> rewrite;
-  std::future<bool> synced;  ///< the new list's fsync, on the run's sync thread
+  std::future<bool> synced;  ///< the new list's fsync, on the run's sync threads
   std::string listPath;      ///< DOS path, for an error
   std::string listDirectory;  ///< normalized host directory of the list
   AreaLine line;
@@ -92,8 +93,11 @@ struct GeneratorRun {
   /// Set while an area's new list is being written; Finish then drops it.
   bool areaInProgress = false;
   std::unique_ptr<common::ListRewrite> rewrite = std::make_unique<common::ListRewrite>();
-  /// The area before the current one, still waiting for the disk.
-  std::optional<PendingArea> pending;
+  /// Areas before the current one still waiting for the disk, oldest first.
+  std::deque<PendingArea> pending;
+  /// Set while one of them is put in place: what it shows or logs comes
+  /// right after its own line, before the next one is put in place.
+  bool completingArea = false;
 
   int exitLevel = 0;
   bool logHeadingWritten = false;

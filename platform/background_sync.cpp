@@ -3,6 +3,8 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+
 #include "platform/dir_cache.h"
 #include "platform/worker_thread.h"
 
@@ -14,7 +16,10 @@ BackgroundSync* activeSync = nullptr;  // the program's thread only
 
 }  // namespace
 
-BackgroundSync::BackgroundSync() : thread_(StartWorkerThread([this] { Work(); })) { activeSync = this; }
+BackgroundSync::BackgroundSync(int threads) {
+  for (int i = 0; i < std::max(threads, 1); ++i) threads_.push_back(StartWorkerThread([this] { Work(); }));
+  activeSync = this;
+}
 
 BackgroundSync::~BackgroundSync() {
   if (activeSync == this) activeSync = nullptr;
@@ -23,8 +28,8 @@ BackgroundSync::~BackgroundSync() {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  queued_.notify_one();
-  thread_.join();
+  queued_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
 }
 
 std::future<bool> BackgroundSync::Run(std::function<bool()> job) {
@@ -69,8 +74,13 @@ void BackgroundSync::Work() {
   while (true) {
     queued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
     if (jobs_.empty()) return;
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
+    // A directory's flush waits while another job does: the program may be
+    // waiting for that one, and its journal commit mostly covers the
+    // directory too, so the flush then costs nothing.
+    auto next = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& job) { return job.directory.empty(); });
+    if (next == jobs_.end()) next = jobs_.begin();
+    Job job = std::move(*next);
+    jobs_.erase(next);
     lock.unlock();
     job.task();
     lock.lock();

@@ -21,6 +21,25 @@ namespace {
 std::atomic<std::uint64_t> directoryReadCount{0};
 std::atomic<std::uint64_t> entryStatCount{0};
 
+// Stats come by the hundred thousand from several threads at once: each
+// thread counts its own and adds them to the total now and then and when it
+// ends, rather than all of them fighting over one counter.
+struct StatCounter {
+  static constexpr std::uint64_t kBatch = 256;
+  std::uint64_t uncounted = 0;
+  StatCounter() = default;
+  StatCounter(const StatCounter&) = delete;
+  StatCounter& operator=(const StatCounter&) = delete;
+  ~StatCounter() { entryStatCount.fetch_add(uncounted, std::memory_order_relaxed); }
+  void Count() {
+    if (++uncounted == kBatch) {
+      entryStatCount.fetch_add(kBatch, std::memory_order_relaxed);
+      uncounted = 0;
+    }
+  }
+};
+thread_local StatCounter statCounter;
+
 
 // One part (base or extension) of a DOS wildcard match.
 bool MatchPart(std::string_view pattern, std::string_view text) {
@@ -57,7 +76,12 @@ std::pair<std::string_view, std::string_view> SplitAtLastDot(std::string_view na
 
 }  // namespace
 
-bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view name) {
+  for (const char c : name) {
+    if (c == '*' || c == '?') return true;
+  }
+  return false;
+}
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   bool patternDot = false;
@@ -232,7 +256,7 @@ void DirectoryListing::ReadNames() {
 }
 
 std::optional<EntryInfo> DirectoryListing::StatAt(const char* name) const {
-  entryStatCount.fetch_add(1, std::memory_order_relaxed);
+  statCounter.Count();
   struct stat st {};
   if (directoryFd_ < 0 || fstatat(directoryFd_, name, &st, 0) != 0) return std::nullopt;
   return EntryInfoOf(st);
@@ -487,7 +511,8 @@ DirectoryCache& TheDirectoryCache() {
 DirectoryCacheCounters GetDirectoryCacheCounters() {
   DirectoryCacheCounters counters;
   counters.directoryReads = directoryReadCount.load(std::memory_order_relaxed);
-  counters.entryStats = entryStatCount.load(std::memory_order_relaxed);
+  // Exact for the calling thread's stats and those of threads that ended.
+  counters.entryStats = entryStatCount.load(std::memory_order_relaxed) + statCounter.uncounted;
   return counters;
 }
 

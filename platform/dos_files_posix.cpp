@@ -66,45 +66,64 @@ std::optional<long> UtcOffsetAt(std::int64_t seconds) {
 
 DosDate LocalDate(std::int64_t seconds) {
   // Every found file needs its local date, and the C library's conversion is
-  // slow. Most days in UTC have one offset from start to end: for those the
-  // offset and the local date at noon are kept per day, and other hours are
-  // plain arithmetic. A day with a change of daylight saving time in it goes
-  // to the C library every time.
-  struct DayOffset {
-    std::int64_t day = std::numeric_limits<std::int64_t>::min();
-    std::int32_t offset = 0;
-    bool constant = false;
-    std::int8_t noonShift = 0;  // local day at noon UTC, less this UTC day
-    DosDate date;               // of that local day, when constant
+  // slow. The offset from UTC is kept per block of 64 days: the offset at its
+  // start and the moments it changes within it (daylight saving time), found
+  // once by asking the C library twice a day. A found file then costs a look
+  // at a table small enough to stay in the processor's cache and some
+  // arithmetic. A block whose offsets cannot be told or change too often
+  // goes to the C library every time.
+  constexpr std::int64_t kBlockDays = 64;
+  constexpr std::int64_t kStep = 43200;  // half a day: no zone changes and changes back within one
+  constexpr int kMaxChanges = 4;
+  struct Block {
+    std::int64_t number = std::numeric_limits<std::int64_t>::min();
+    bool regular = false;
+    int changes = 0;
+    std::int32_t offset = 0;  // at the start
+    std::array<std::int64_t, kMaxChanges> changeAt{};
+    std::array<std::int32_t, kMaxChanges> offsetFrom{};
   };
-  static std::array<DayOffset, 16384> days;  // 45 years of days before two share a slot
+  static std::array<Block, 256> blocks;  // 45 years before two share a slot
   static std::tuple<const char*, const char*, long> zone{};
   const std::tuple<const char*, const char*, long> now{tzname[0], tzname[1], timezone};
   if (now != zone) {  // tzset() saw another time zone: start afresh
-    days.fill(DayOffset{});
+    blocks.fill(Block{});
     zone = now;
   }
-  const std::int64_t day = FloorDiv(seconds, 86400);
-  DayOffset& slot = days[static_cast<std::size_t>(day) % days.size()];
-  if (slot.day != day) {
-    const std::int64_t start = day * 86400;
-    const auto atStart = UtcOffsetAt(start);
-    const auto atNoon = UtcOffsetAt(start + 43200);
-    const auto atEnd = UtcOffsetAt(start + 86399);
-    slot.day = day;
-    slot.constant = atStart && atNoon && atEnd && *atStart == *atNoon && *atNoon == *atEnd;
-    slot.offset = static_cast<std::int32_t>(atStart.value_or(0));
-    if (slot.constant) {
-      const std::int64_t noonDay = FloorDiv(start + 43200 + slot.offset, 86400);
-      slot.noonShift = static_cast<std::int8_t>(noonDay - day);
-      slot.date = DateOfDay(noonDay);
+  const std::int64_t number = FloorDiv(FloorDiv(seconds, 86400), kBlockDays);
+  Block& block = blocks[static_cast<std::size_t>(number) % blocks.size()];
+  if (block.number != number) {
+    block = Block{};
+    block.number = number;
+    const std::int64_t start = number * kBlockDays * 86400;
+    std::optional<long> before = UtcOffsetAt(start);
+    block.regular = before.has_value();
+    block.offset = static_cast<std::int32_t>(before.value_or(0));
+    for (std::int64_t at = start + kStep; block.regular && at <= start + kBlockDays * 86400; at += kStep) {
+      const std::optional<long> offset = UtcOffsetAt(at);
+      if (!offset || block.changes == kMaxChanges) {
+        block.regular = false;
+      } else if (*offset != *before) {
+        // The first second of the new offset.
+        std::int64_t low = at - kStep;  // still the old one
+        std::int64_t high = at;
+        while (high - low > 1) {
+          const std::int64_t middle = low + (high - low) / 2;
+          (UtcOffsetAt(middle) == before ? low : high) = middle;
+        }
+        const auto change = static_cast<std::size_t>(block.changes++);
+        block.changeAt[change] = high;
+        block.offsetFrom[change] = static_cast<std::int32_t>(*offset);
+        before = offset;
+      }
     }
   }
-  if (slot.constant) {
-    const std::int64_t localDay = FloorDiv(seconds + slot.offset, 86400);
-    // Most times of the day fall on the local day kept; the hours an offset
-    // moves across midnight fall on the one before or after.
-    return localDay == day + slot.noonShift ? slot.date : DateOfDay(localDay);
+  if (block.regular) {
+    std::int32_t offset = block.offset;
+    for (std::size_t change = 0; change < static_cast<std::size_t>(block.changes); ++change) {
+      if (seconds >= block.changeAt[change]) offset = block.offsetFrom[change];
+    }
+    return DateOfDay(FloorDiv(seconds + offset, 86400));
   }
   const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm local{};

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -406,13 +407,36 @@ TEST(FileDateTest, LocalDatesAgreeWithTheCLibrary) {
   const std::string& directory = scratch.path();
   const std::string path = scratch / "F.ZIP";
   WriteBytes(path, "x");
+  // The last changes its clocks at midnight: the second of the change decides the date.
   for (const char* zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3",
-                           "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", "<+0530>-5:30", "<-03>3"}) {
+                           "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", "<+0530>-5:30", "<-03>3",
+                           "<-03>3<-02>,M10.3.0/0,M2.3.0/0"}) {
     ScopedEnv tz("TZ", zone);
     tzset();
     int mismatches = 0;
-    // Every 53 minutes over three years: every hour of the day, both sides of every change.
+    // Every 53 minutes over three years (every hour of the day, both sides
+    // of every change), and the seconds around each change.
+    std::vector<std::int64_t> moments;
+    long lastOffset = 0;
     for (std::int64_t seconds = 1577836800; seconds < 1577836800 + 3LL * 366 * 86400; seconds += 53 * 60) {
+      moments.push_back(seconds);
+      const time_t time = static_cast<time_t>(seconds);
+      std::tm local{};
+      ASSERT_NE(localtime_r(&time, &local), nullptr);
+      if (seconds != 1577836800 && local.tm_gmtoff != lastOffset) {
+        for (std::int64_t at = seconds - 53 * 60; at <= seconds; ++at) {
+          const time_t probe = static_cast<time_t>(at);
+          std::tm there{};
+          ASSERT_NE(localtime_r(&probe, &there), nullptr);
+          if (there.tm_gmtoff == local.tm_gmtoff) {
+            for (std::int64_t near = at - 2; near <= at + 1; ++near) moments.push_back(near);
+            break;
+          }
+        }
+      }
+      lastOffset = local.tm_gmtoff;
+    }
+    for (const std::int64_t seconds : moments) {
       const timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
       ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
       ForgetDirectoryCache();

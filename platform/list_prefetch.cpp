@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <system_error>
 
@@ -18,6 +19,17 @@
 #include "platform/worker_thread.h"
 
 namespace platform {
+
+namespace {
+
+bool HasPathSeparator(std::string_view name) {
+  for (const char c : name) {
+    if (c == '\\' || c == '/') return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int LookupThreadCount() {
   const std::optional<std::string> value = GetEnvironment("MAVIK_THREADS");
@@ -343,33 +355,53 @@ void ListPrefetch::ReadMore(std::unique_lock<std::mutex>& lock, const std::share
   // feed or at kMaxLinePiece characters, and Ctrl-Z ends the text.
   std::vector<std::shared_ptr<Chunk>> chunks;
   std::size_t names = 0;
-  auto endPiece = [&] {
-    const std::string_view name = entryNameOf_(list->piece);
-    if (!name.empty() && name.find_first_of("\\/") == std::string_view::npos) {
+  auto addPiece = [&](std::string_view piece) {
+    const std::string_view name = entryNameOf_(piece);
+    if (!name.empty() && !HasPathSeparator(name)) {
       if (chunks.empty() || chunks.back()->slots.size() == kChunkNames) {
         chunks.push_back(std::make_shared<Chunk>());
         chunks.back()->slots.reserve(kChunkNames);
       }
-      Slot slot;
+      Slot& slot = chunks.back()->slots.emplace_back();
       slot.lineNumber = list->nextLine;
       slot.name.assign(name);
-      chunks.back()->slots.push_back(std::move(slot));
       ++names;
     }
     ++list->nextLine;
+  };
+  auto endPiece = [&] {
+    addPiece(list->piece);
     list->piece.clear();
   };
   bool ended = list->fd < 0 || !list->listing;
   char buffer[32768];
   const ssize_t count = ended ? 0 : read(list->fd, buffer, sizeof buffer);
   if (count <= 0) ended = true;
-  const std::size_t size = count > 0 ? static_cast<std::size_t>(count) : 0;
+  std::size_t size = count > 0 ? static_cast<std::size_t>(count) : 0;
+  if (const void* ctrlZ = std::memchr(buffer, '\x1A', size)) {
+    size = static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - buffer);
+    ended = true;
+  }
   for (std::size_t at = 0; at < size;) {
-    // The run of plain bytes up to the next LF, CR or Ctrl-Z, as much of it
-    // as the piece has room for, taken in one append.
+    if (list->piece.empty()) {
+      // Most lines lie whole in the buffer and end in CR LF, with no other
+      // CR: looked at where they are, the name ending before the line end.
+      if (const void* found = std::memchr(buffer + at, '\n', size - at)) {
+        const std::size_t lineFeed = static_cast<std::size_t>(static_cast<const char*>(found) - buffer);
+        std::size_t textEnd = lineFeed;
+        if (textEnd > at && buffer[textEnd - 1] == '\r') --textEnd;
+        if (textEnd - at < kMaxLinePiece && std::memchr(buffer + at, '\r', textEnd - at) == nullptr) {
+          addPiece(std::string_view(buffer + at, textEnd - at));
+          at = lineFeed + 1;
+          continue;
+        }
+      }
+    }
+    // The run of plain bytes up to the next LF or CR, as much of it as the
+    // piece has room for, taken in one append.
     const std::size_t limit = std::min(size, at + (kMaxLinePiece - list->piece.size()));
     std::size_t end = at;
-    while (end < limit && buffer[end] != '\n' && buffer[end] != '\r' && buffer[end] != '\x1A') ++end;
+    while (end < limit && buffer[end] != '\n' && buffer[end] != '\r') ++end;
     list->piece.append(buffer + at, end - at);
     at = end;
     if (list->piece.size() == kMaxLinePiece) {
@@ -378,10 +410,6 @@ void ListPrefetch::ReadMore(std::unique_lock<std::mutex>& lock, const std::share
     }
     if (at == size) break;
     const char c = buffer[at++];
-    if (c == '\x1A') {
-      ended = true;
-      break;
-    }
     if (c == '\r') continue;
     list->piece += c;
     endPiece();

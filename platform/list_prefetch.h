@@ -47,7 +47,7 @@ class ListPrefetch {
   /// Names read from the lists and not yet asked for, over all lists queued.
   static constexpr std::size_t kNamesAhead = 4096;
   /// Names a thread looks up in one go.
-  static constexpr std::size_t kChunkNames = 64;
+  static constexpr std::size_t kChunkNames = 256;
 
   /// Starts the threads; `entryNameOf` runs on them, so it must only look at its line.
   ListPrefetch(int threads, EntryNameOf entryNameOf);
