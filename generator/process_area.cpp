@@ -186,8 +186,7 @@ void CompleteOldestPendingArea(GeneratorRun& run) {
   CheckBulletins(run);
   // The last close of the list it replaced may wait for the disk (freed
   // blocks discarded): a sync thread does it.
-  std::shared_ptr<common::ListRewrite> done(std::move(pending.rewrite));
-  static_cast<void>(run.sync->Run([done]() mutable {
+  static_cast<void>(run.sync->Run([done = std::shared_ptr<common::ListRewrite>(std::move(pending.rewrite))]() mutable {
     done.reset();
     return true;
   }));

@@ -48,19 +48,41 @@ TEST(BackgroundSyncTest, JobsRunInTheOrderQueuedAndAnswerThroughTheirFutures) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+// With several threads, jobs wait for the disk at once: each of two jobs
+// finishes only once the other has begun.
+TEST(BackgroundSyncTest, SeveralThreadsRunJobsAtOnce) {
+  std::promise<void> firstBegun;
+  std::promise<void> secondBegun;
+  std::shared_future<void> first = firstBegun.get_future().share();
+  std::shared_future<void> second = secondBegun.get_future().share();
+  BackgroundSync sync(2);
+  std::future<bool> a = sync.Run([&firstBegun, second] {
+    firstBegun.set_value();
+    return second.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  });
+  std::future<bool> b = sync.Run([&secondBegun, first] {
+    secondBegun.set_value();
+    return first.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  });
+  EXPECT_TRUE(a.get());
+  EXPECT_TRUE(b.get());
+}
+
 TEST(BackgroundSyncTest, TheEndWaitsForEveryJobQueued) {
-  std::atomic<int> done{0};
-  {
-    BackgroundSync sync;
-    for (int i = 0; i < 20; ++i) {
-      static_cast<void>(sync.Run([&done] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ++done;
-        return true;
-      }));
+  for (const int threads : {1, 4}) {
+    std::atomic<int> done{0};
+    {
+      BackgroundSync sync(threads);
+      for (int i = 0; i < 20; ++i) {
+        static_cast<void>(sync.Run([&done] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          ++done;
+          return true;
+        }));
+      }
     }
+    EXPECT_EQ(done.load(), 20) << threads << " threads";
   }
-  EXPECT_EQ(done.load(), 20);
 }
 
 }  // namespace

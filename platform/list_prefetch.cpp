@@ -52,11 +52,13 @@ struct ListPrefetch::Slot {
 
 // Names of consecutive lines, looked up by one thread in one go, so the
 // threads and the program meet once per chunk rather than once per name.
-// A thread that takes it has it to itself until it is done.
+// Whoever looks a name up claims it first (`next`), so the program can take
+// the names a thread has not come to yet rather than wait for them; a name
+// is ready once its lookup is over.
 struct ListPrefetch::Chunk {
-  enum class State : std::uint8_t { kWaiting, kLooking, kDone };
-  State state = State::kWaiting;
-  std::vector<Slot> slots;
+  std::vector<Slot> slots;  // as read; then a slot is its claimer's until ready
+  std::atomic<std::size_t> next{0};
+  std::unique_ptr<std::atomic<bool>[]> ready = std::make_unique<std::atomic<bool>[]>(kChunkNames);
 };
 
 // One queued list. What only its reader touches (the descriptor, the piece
@@ -74,10 +76,11 @@ struct ListPrefetch::List {
   std::string piece;           // the piece read so far, CRs dropped
   std::uint64_t nextLine = 0;  // number of the piece being read
 
-  // The directory, opened when the list is queued; its names are read by
-  // the first lookup that needs them (under listingMutex), then only searched.
+  // The directory, opened when the list is queued; its names are read by a
+  // thread as soon as it can (under listingMutex), then only searched.
   std::unique_ptr<DirectoryListing> listing;
   std::mutex listingMutex;
+  bool listingTaken = false;  // a thread reads (or has read) its names
 
   std::deque<std::shared_ptr<Chunk>> chunks;
   std::size_t firstWaiting = 0;  // chunks before it have been taken
@@ -185,7 +188,7 @@ void ListPrefetch::Begin(std::string_view listKey) {
 }
 
 bool ListPrefetch::TakeChunk(std::uint64_t lineNumber) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  const std::lock_guard<std::mutex> lock(mutex_);
   List* list = current_.get();
   if (list == nullptr) return false;
   while (true) {
@@ -193,29 +196,8 @@ bool ListPrefetch::TakeChunk(std::uint64_t lineNumber) {
     const std::shared_ptr<Chunk> chunk = list->chunks.front();
     // Not yet read so far: the program goes on by itself.
     if (chunk->slots.front().lineNumber > lineNumber) return false;
-    const bool wholeChunkBehind = chunk->slots.back().lineNumber < lineNumber;
-    if (chunk->state == Chunk::State::kLooking && !wholeChunkBehind) {
-      // Rather than wait, the program looks up a later chunk no thread has
-      // taken yet: on a slow disk it is one more stat waiting at a time.
-      if (list->HasWaiting()) {
-        LookUp(lock, current_);
-        if (current_.get() != list) return false;
-        continue;
-      }
-      programWaits_ = true;
-      if (lookupDone_.wait_for(lock, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
-        // A stat that hangs (a network mount gone away) must not make a break wait.
-        lock.unlock();
-        BreakCheck();
-        lock.lock();
-      }
-      programWaits_ = false;
-      if (current_.get() != list) return false;
-      continue;
-    }
     list->chunks.pop_front();
-    const bool lookUpHere = list->firstWaiting == 0;
-    if (lookUpHere) {
+    if (list->firstWaiting == 0) {
       --chunksWaiting_;
     } else {
       --list->firstWaiting;
@@ -223,17 +205,33 @@ bool ListPrefetch::TakeChunk(std::uint64_t lineNumber) {
     const bool wasFull = namesHeld_ >= kNamesAhead;
     namesHeld_ -= chunk->slots.size();
     if (wasFull) workReady_.notify_one();
-    if (wholeChunkBehind) continue;
-    if (lookUpHere) {
-      // No thread has come to it: the program looks it up itself rather than
-      // wait, on the same listing the threads use.
-      lock.unlock();
-      LookUpChunk(*list, *chunk);
-      chunk->state = Chunk::State::kDone;
-    }
+    if (chunk->slots.back().lineNumber < lineNumber) continue;  // all behind
+    // Whether a thread looks it up now or none has come to it yet: the
+    // program looks up itself what no thread has claimed when it needs it.
     taken_ = chunk;
     takenAt_ = 0;
     return true;
+  }
+}
+
+void ListPrefetch::AwaitSlot(std::size_t at) {
+  Chunk& chunk = *taken_;
+  while (!chunk.ready[at].load()) {
+    // The names up to this one that no thread has claimed yet.
+    const std::size_t claimed = chunk.next.fetch_add(1);
+    if (claimed < chunk.slots.size()) {
+      LookUpName(*current_, chunk.slots[claimed]);
+      chunk.ready[claimed].store(true);
+      continue;
+    }
+    // A thread looks this one up.
+    std::unique_lock<std::mutex> lock(mutex_);
+    programWaits_.store(true);
+    const bool ready = lookupDone_.wait_for(lock, std::chrono::milliseconds(50), [&] { return chunk.ready[at].load(); });
+    programWaits_.store(false);
+    lock.unlock();
+    // A stat that hangs (a network mount gone away) must not make a break wait.
+    if (!ready) BreakCheck();
   }
 }
 
@@ -256,6 +254,7 @@ std::optional<FoundFile> ListPrefetch::FindFirstNormalIn(const HostPath& directo
       TheDirectoryCache().MayHaveChanged(current_->directory, name)) {
     return platform::FindFirstNormalIn(directory, name);
   }
+  AwaitSlot(takenAt_);
   ++takenAt_;
   ++answeredAhead_;
   if (!slot.info) return std::nullopt;
@@ -311,6 +310,14 @@ std::shared_ptr<ListPrefetch::List> ListPrefetch::ListToRead() const {
   return nullptr;
 }
 
+std::shared_ptr<ListPrefetch::List> ListPrefetch::ListingToRead() const {
+  if (current_ && current_->listing && !current_->listingTaken) return current_;
+  for (const auto& list : lists_) {
+    if (list->listing && !list->listingTaken) return list;
+  }
+  return nullptr;
+}
+
 std::shared_ptr<ListPrefetch::List> ListPrefetch::ListToLookUp() const {
   if (current_ && current_->HasWaiting()) return current_;
   for (const auto& list : lists_) {
@@ -324,6 +331,19 @@ void ListPrefetch::Work() {
   pthread_setname_np(pthread_self(), "mavik-lookahead");
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
+    // A directory's names are read first: the program needs them for the
+    // list's backup name, and a lookup of a name not on disk as spelled
+    // would wait for them, holding up the program behind it.
+    if (const std::shared_ptr<List> toList = ListingToRead()) {
+      toList->listingTaken = true;
+      lock.unlock();
+      {
+        const std::lock_guard<std::mutex> listingLock(toList->listingMutex);
+        toList->listing->ReadNamesOnce();
+      }
+      lock.lock();
+      continue;
+    }
     // Reading comes first while few chunks wait, so the lookups never run dry.
     std::shared_ptr<List> toRead = chunksWaiting_ < threadCount_ ? ListToRead() : nullptr;
     if (toRead) {
@@ -434,18 +454,20 @@ void ListPrefetch::ReadMore(std::unique_lock<std::mutex>& lock, const std::share
 
 void ListPrefetch::LookUp(std::unique_lock<std::mutex>& lock, const std::shared_ptr<List>& list) {
   const std::shared_ptr<Chunk> chunk = list->chunks[list->firstWaiting];
-  chunk->state = Chunk::State::kLooking;
   ++list->firstWaiting;
   --chunksWaiting_;
   lock.unlock();
-  LookUpChunk(*list, *chunk);
+  for (std::size_t claimed; (claimed = chunk->next.fetch_add(1)) < chunk->slots.size();) {
+    LookUpName(*list, chunk->slots[claimed]);
+    chunk->ready[claimed].store(true);
+    if (programWaits_.load()) {
+      // Through the lock: the program either sees the name ready before it
+      // waits or is woken.
+      const std::lock_guard<std::mutex> wake(mutex_);
+      lookupDone_.notify_one();
+    }
+  }
   lock.lock();
-  chunk->state = Chunk::State::kDone;
-  if (programWaits_) lookupDone_.notify_one();
-}
-
-void ListPrefetch::LookUpChunk(List& list, Chunk& chunk) {
-  for (Slot& slot : chunk.slots) LookUpName(list, slot);
 }
 
 void ListPrefetch::LookUpName(List& list, Slot& slot) {

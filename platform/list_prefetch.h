@@ -7,6 +7,7 @@
 // changed by the program itself since, it looks up itself.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -81,7 +82,7 @@ class ListPrefetch {
   void Work();
   void ReadMore(std::unique_lock<std::mutex>& lock, const std::shared_ptr<List>& list);
   void LookUp(std::unique_lock<std::mutex>& lock, const std::shared_ptr<List>& list);
-  static void LookUpChunk(List& list, Chunk& chunk);
+  void AwaitSlot(std::size_t at);
   static void LookUpName(List& list, Slot& slot);
   std::optional<FoundFile> LookUpHere(const HostPath& directory, std::string_view name);
   bool CopyListing(const std::string& directory, DirectoryListing& into);
@@ -89,17 +90,18 @@ class ListPrefetch {
   bool TakeChunk(std::uint64_t lineNumber);
   std::shared_ptr<List> ListToRead() const;
   std::shared_ptr<List> ListToLookUp() const;
+  std::shared_ptr<List> ListingToRead() const;
 
   const EntryNameOf entryNameOf_;
   const std::size_t threadCount_;  // asked for; what the threads size their work by
   mutable std::mutex mutex_;
   std::condition_variable workReady_;   // a chunk to look up, a list to read, room, or stop
-  std::condition_variable lookupDone_;  // the chunk the program waits for is done
+  std::condition_variable lookupDone_;  // a name the program waits for is ready
   std::deque<std::shared_ptr<List>> lists_;  // queued, in the program's order
   std::shared_ptr<List> current_;            // the one begun
   std::size_t namesHeld_ = 0;                // names in chunks of every list
   std::size_t chunksWaiting_ = 0;            // chunks no thread has taken yet
-  bool programWaits_ = false;                // the program waits for a chunk
+  std::atomic<bool> programWaits_{false};    // the program waits for a name
   bool stopping_ = false;
   bool threadsStarted_ = false;      // at least one thread runs
   std::vector<std::thread> threads_;  // the program's thread only

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include <pthread.h>
+#include <sched.h>
 
 namespace platform {
 
@@ -17,7 +18,14 @@ std::thread StartWorkerThread(std::function<void()> work) {
     const sigset_t& mask;
     ~Restore() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
   } restore{previous};
-  return std::thread(std::move(work));
+  return std::thread([work = std::move(work)] {
+    // A worker that wakes (its stat or fsync done, work queued for it) does
+    // not take the processor from the program's thread: the program is what
+    // everything waits for. It still gets its share of the processors.
+    const sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    work();
+  });
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sched.h>
 
 namespace platform {
 namespace {
@@ -22,6 +23,16 @@ TEST(WorkerThreadTest, TheThreadTakesNoSignalAndTheCallersMaskStaysAsItWas) {
   for (int signalNumber = 1; signalNumber < SIGRTMIN; ++signalNumber) {
     EXPECT_EQ(sigismember(&after, signalNumber), sigismember(&before, signalNumber)) << signalNumber;
   }
+}
+
+// A worker that wakes must not take the processor from the program's thread,
+// which everything waits for; the program's own policy stays as it was.
+TEST(WorkerThreadTest, TheThreadRunsAsABatchThreadAndTheCallerStaysAsItWas) {
+  const int before = sched_getscheduler(0);
+  int inThread = -1;
+  StartWorkerThread([&inThread] { inThread = sched_getscheduler(0); }).join();
+  EXPECT_EQ(inThread, SCHED_BATCH);
+  EXPECT_EQ(sched_getscheduler(0), before);
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
+#include "fixtures/mounts.h"
 #include "fixtures/real_lists.h"
 #include "installation.h"
 
@@ -88,6 +91,9 @@ TEST(MavikThreadsTest, EveryInstallationGivesTheSameFilesAndScreenOnOneThreadAnd
     const char* name;
     std::function<void(Installation&)> setUp;
   };
+  // Small disks of the installations being compared, unmounted before the
+  // installations go.
+  std::vector<std::unique_ptr<SmallTmpfs>>* disks = nullptr;
   const Case cases[] = {
       {"standard header, every output, names as on disk and not",
        [](Installation& i) {
@@ -167,6 +173,17 @@ TEST(MavikThreadsTest, EveryInstallationGivesTheSameFilesAndScreenOnOneThreadAnd
          i.dir.WriteFile("c/TWO/FILES.BAK/KEEP", "x");
          MixedArea(i, "Three", "THREE");
        }},
+      {"the master file list fills its disk while several lists wait for theirs",
+       [&disks](Installation& i) {
+         AllOutputs(i);
+         // Where mounting is not allowed the run has room; it still compares.
+         disks->push_back(std::make_unique<SmallTmpfs>(i.dir.Path("c/SMALL"), 128 * 1024));
+         i.cfg.masterFilelistPath = "C:\\SMALL\\ALL.TXT";
+         for (int area = 0; area < 8; ++area) {
+           const std::string directory = "AREA" + std::to_string(area);
+           i.AddArea("Area " + std::to_string(area), directory, Entries("F", 800, "a file"), Files("f", 400));
+         }
+       }},
       {"real lists",
        [](Installation& i) {
          AllOutputs(i);
@@ -180,6 +197,8 @@ TEST(MavikThreadsTest, EveryInstallationGivesTheSameFilesAndScreenOnOneThreadAnd
     SCOPED_TRACE(c.name);
     Installation one;
     Installation eight;
+    std::vector<std::unique_ptr<SmallTmpfs>> caseDisks;
+    disks = &caseDisks;
     c.setUp(one);
     c.setUp(eight);
     one.Write();
