@@ -127,6 +127,7 @@ void ListPrefetch::Stop() {
   lists_.clear();
   if (current_) Drop(*current_);
   current_.reset();
+  programChunk_.reset();
   taken_.reset();
 }
 
@@ -174,6 +175,7 @@ void ListPrefetch::Begin(std::string_view listKey) {
       Drop(*current_);
       current_.reset();
     }
+    programChunk_.reset();
     std::size_t at = 0;
     while (at < lists_.size() && lists_[at]->key != listKey) ++at;
     // A list the program did not queue leaves the queue as it is: the lists
@@ -207,9 +209,12 @@ bool ListPrefetch::TakeChunk(std::uint64_t lineNumber) {
     if (wasFull) workReady_.notify_one();
     if (chunk->slots.back().lineNumber < lineNumber) continue;  // all behind
     // Whether a thread looks it up now or none has come to it yet: the
-    // program looks up itself what no thread has claimed when it needs it.
+    // program looks up itself what no thread has claimed when it needs it,
+    // and a thread with nothing more pressing to do helps.
     taken_ = chunk;
     takenAt_ = 0;
+    programChunk_ = chunk;
+    if (chunk->next.load() < chunk->slots.size()) workReady_.notify_one();
     return true;
   }
 }
@@ -348,6 +353,13 @@ void ListPrefetch::Work() {
     std::shared_ptr<List> toRead = chunksWaiting_ < threadCount_ ? ListToRead() : nullptr;
     if (toRead) {
       ReadMore(lock, toRead);
+    } else if (programChunk_ && programChunk_->next.load() < programChunk_->slots.size()) {
+      // The names the program is about to ask for come before those ahead.
+      const std::shared_ptr<Chunk> chunk = programChunk_;
+      const std::shared_ptr<List> list = current_;
+      lock.unlock();
+      LookUpClaimed(*list, *chunk);
+      lock.lock();
     } else if (std::shared_ptr<List> toLookUp = ListToLookUp()) {
       LookUp(lock, toLookUp);
     } else if ((toRead = ListToRead())) {
@@ -457,9 +469,14 @@ void ListPrefetch::LookUp(std::unique_lock<std::mutex>& lock, const std::shared_
   ++list->firstWaiting;
   --chunksWaiting_;
   lock.unlock();
-  for (std::size_t claimed; (claimed = chunk->next.fetch_add(1)) < chunk->slots.size();) {
-    LookUpName(*list, chunk->slots[claimed]);
-    chunk->ready[claimed].store(true);
+  LookUpClaimed(*list, *chunk);
+  lock.lock();
+}
+
+void ListPrefetch::LookUpClaimed(List& list, Chunk& chunk) {
+  for (std::size_t claimed; (claimed = chunk.next.fetch_add(1)) < chunk.slots.size();) {
+    LookUpName(list, chunk.slots[claimed]);
+    chunk.ready[claimed].store(true);
     if (programWaits_.load()) {
       // Through the lock: the program either sees the name ready before it
       // waits or is woken.
@@ -467,7 +484,6 @@ void ListPrefetch::LookUp(std::unique_lock<std::mutex>& lock, const std::shared_
       lookupDone_.notify_one();
     }
   }
-  lock.lock();
 }
 
 void ListPrefetch::LookUpName(List& list, Slot& slot) {

@@ -83,6 +83,7 @@ class ListPrefetch {
   void ReadMore(std::unique_lock<std::mutex>& lock, const std::shared_ptr<List>& list);
   void LookUp(std::unique_lock<std::mutex>& lock, const std::shared_ptr<List>& list);
   void AwaitSlot(std::size_t at);
+  void LookUpClaimed(List& list, Chunk& chunk);
   static void LookUpName(List& list, Slot& slot);
   std::optional<FoundFile> LookUpHere(const HostPath& directory, std::string_view name);
   bool CopyListing(const std::string& directory, DirectoryListing& into);
@@ -99,6 +100,7 @@ class ListPrefetch {
   std::condition_variable lookupDone_;  // a name the program waits for is ready
   std::deque<std::shared_ptr<List>> lists_;  // queued, in the program's order
   std::shared_ptr<List> current_;            // the one begun
+  std::shared_ptr<Chunk> programChunk_;      // of it, the chunk the program answers from
   std::size_t namesHeld_ = 0;                // names in chunks of every list
   std::size_t chunksWaiting_ = 0;            // chunks no thread has taken yet
   std::atomic<bool> programWaits_{false};    // the program waits for a name
