@@ -219,7 +219,7 @@ bool ListPrefetch::TakeChunk(std::uint64_t lineNumber) {
   }
 }
 
-void ListPrefetch::AwaitSlot(std::size_t at) {
+bool ListPrefetch::AwaitSlot(std::size_t at) {
   Chunk& chunk = *taken_;
   while (!chunk.ready[at].load()) {
     // The names up to this one that no thread has claimed yet.
@@ -229,7 +229,11 @@ void ListPrefetch::AwaitSlot(std::size_t at) {
       chunk.ready[claimed].store(true);
       continue;
     }
-    // A thread looks this one up.
+    // A thread looks this one up. Where a lookup is a moment's work, that
+    // thread has been put aside for others if it is not done at once, and
+    // would keep the program waiting for its turn: the program looks the
+    // name up itself (the thread's answer, the same, goes unused).
+    if (fastLookups_.load(std::memory_order_relaxed)) return false;
     std::unique_lock<std::mutex> lock(mutex_);
     programWaits_.store(true);
     const bool ready = lookupDone_.wait_for(lock, std::chrono::milliseconds(50), [&] { return chunk.ready[at].load(); });
@@ -238,6 +242,7 @@ void ListPrefetch::AwaitSlot(std::size_t at) {
     // A stat that hangs (a network mount gone away) must not make a break wait.
     if (!ready) BreakCheck();
   }
+  return true;
 }
 
 std::optional<FoundFile> ListPrefetch::FindFirstNormalIn(const HostPath& directory, std::string_view name,
@@ -259,8 +264,7 @@ std::optional<FoundFile> ListPrefetch::FindFirstNormalIn(const HostPath& directo
       TheDirectoryCache().MayHaveChanged(current_->directory, name)) {
     return platform::FindFirstNormalIn(directory, name);
   }
-  AwaitSlot(takenAt_);
-  ++takenAt_;
+  if (!AwaitSlot(takenAt_++)) return LookUpHere(directory, name);
   ++answeredAhead_;
   if (!slot.info) return std::nullopt;
   return FoundFileOf(std::move(slot.foundName), *slot.info);
@@ -469,12 +473,17 @@ void ListPrefetch::LookUp(std::unique_lock<std::mutex>& lock, const std::shared_
   ++list->firstWaiting;
   --chunksWaiting_;
   lock.unlock();
-  LookUpClaimed(*list, *chunk);
+  const auto start = std::chrono::steady_clock::now();
+  const std::size_t names = LookUpClaimed(*list, *chunk);
+  const auto took = std::chrono::steady_clock::now() - start;
+  // Too few names to tell by.
+  if (names >= kChunkNames / 8) fastLookups_.store(took / names < kStatFromMemory, std::memory_order_relaxed);
   lock.lock();
 }
 
-void ListPrefetch::LookUpClaimed(List& list, Chunk& chunk) {
-  for (std::size_t claimed; (claimed = chunk.next.fetch_add(1)) < chunk.slots.size();) {
+std::size_t ListPrefetch::LookUpClaimed(List& list, Chunk& chunk) {
+  std::size_t names = 0;
+  for (std::size_t claimed; (claimed = chunk.next.fetch_add(1)) < chunk.slots.size(); ++names) {
     LookUpName(list, chunk.slots[claimed]);
     chunk.ready[claimed].store(true);
     if (programWaits_.load()) {
@@ -484,6 +493,7 @@ void ListPrefetch::LookUpClaimed(List& list, Chunk& chunk) {
       lookupDone_.notify_one();
     }
   }
+  return names;
 }
 
 void ListPrefetch::LookUpName(List& list, Slot& slot) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,8 @@ class ListPrefetch {
   static constexpr std::size_t kNamesAhead = 4096;
   /// Names a thread looks up in one go.
   static constexpr std::size_t kChunkNames = 256;
+  /// Longer than this a lookup on average, and the lookups wait for the disk.
+  static constexpr std::chrono::microseconds kStatFromMemory{20};
 
   /// Starts the threads; `entryNameOf` runs on them, so it must only look at its line.
   ListPrefetch(int threads, EntryNameOf entryNameOf);
@@ -82,8 +85,11 @@ class ListPrefetch {
   void Work();
   void ReadMore(std::unique_lock<std::mutex>& lock, const std::shared_ptr<List>& list);
   void LookUp(std::unique_lock<std::mutex>& lock, const std::shared_ptr<List>& list);
-  void AwaitSlot(std::size_t at);
-  void LookUpClaimed(List& list, Chunk& chunk);
+  // Until name `at` of the chunk taken is looked up, looks up itself what no
+  // thread has claimed yet. False when the program had better look the name
+  // up itself than wait for the thread that has it.
+  bool AwaitSlot(std::size_t at);
+  std::size_t LookUpClaimed(List& list, Chunk& chunk);
   static void LookUpName(List& list, Slot& slot);
   std::optional<FoundFile> LookUpHere(const HostPath& directory, std::string_view name);
   bool CopyListing(const std::string& directory, DirectoryListing& into);
@@ -104,6 +110,7 @@ class ListPrefetch {
   std::size_t namesHeld_ = 0;                // names in chunks of every list
   std::size_t chunksWaiting_ = 0;            // chunks no thread has taken yet
   std::atomic<bool> programWaits_{false};    // the program waits for a name
+  std::atomic<bool> fastLookups_{false};     // the last chunk looked up took no wait for the disk
   bool stopping_ = false;
   bool threadsStarted_ = false;      // at least one thread runs
   std::vector<std::thread> threads_;  // the program's thread only
