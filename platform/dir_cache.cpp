@@ -40,7 +40,6 @@ struct StatCounter {
 };
 thread_local StatCounter statCounter;
 
-
 // One part (base or extension) of a DOS wildcard match.
 bool MatchPart(std::string_view pattern, std::string_view text) {
   std::size_t p = 0;
