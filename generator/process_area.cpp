@@ -28,6 +28,8 @@ namespace {
 // Areas whose lists may wait for the disk at once besides the one worked on:
 // enough for the fsyncs of several lists to be under way together.
 constexpr std::size_t kAreasWaiting = 4;
+// Lines of a list between two looks at the areas waiting for the disk.
+constexpr std::uint64_t kLinesBetweenChecks = 4096;
 
 std::string ReservedRoom(int lineCount) {
   std::string room;
@@ -279,6 +281,9 @@ void ProcessArea(GeneratorRun& run) {
   std::string entryText;
   while (oldList.ReadLine(line)) {
     const std::uint64_t thisLine = lineNumber++;
+    // Through a long list, the lists before it go in place, and their lines
+    // on the screen, as soon as they are on the disk.
+    if (thisLine % kLinesBetweenChecks == 0 && !run.pending.empty()) CompleteSyncedAreas(run);
     newList.Write(line);
     if (newList.failed()) FailWriting(run);
     if (!IsFileEntry(line)) {

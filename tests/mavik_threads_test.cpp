@@ -4,6 +4,7 @@
 // must be the same byte for byte.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -226,6 +227,34 @@ TEST(MavikThreadsTest, EveryInstallationGivesTheSameFilesAndScreenOnOneThreadAnd
       }
     }
   }
+}
+
+// An area's line comes once its list is on the disk and in place, also while
+// a long list after it is still being rewritten, not only after that one.
+TEST(MavikThreadsTest, AnAreasLineDoesNotWaitForTheLongListAfterIt) {
+  Installation install;
+  install.AddArea("Small", "SMALL", "A.ZIP  a\r\n");
+  std::string huge;
+  huge.reserve(40u << 20);
+  while (huge.size() < (40u << 20)) huge += "FILE" + std::to_string(huge.size()) + ".ZIP  a file that is not there\r\n";
+  install.AddArea("Huge", "HUGE", huge);
+  install.Write();
+  const RunCondition halfWay = FileLargerThan(install.dir.Path("c/HUGE/files.$$$"), 20u << 20);
+  std::string seen;  // the screen when half the long list is written
+  const RunResult result = install.Mavik()
+                               .Env("MAVIK_THREADS", "8")
+                               .InputWhen("",
+                                          [&](const std::string& out) {
+                                            if (!halfWay(out)) return false;
+                                            seen = out;
+                                            return true;
+                                          })
+                               .Timeout(std::chrono::seconds(120))
+                               .Run();
+  EXPECT_EQ(result.exitCode, 0) << result.Describe();
+  EXPECT_NE(seen.find("1 ... Small"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("2 ... Huge"), std::string::npos) << seen;
+  EXPECT_EQ(install.dir.FileSize("c/SMALL/FILES.BBS"), 721u + 10u);
 }
 
 }  // namespace
