@@ -115,7 +115,8 @@ class ListPrefetch {
   bool threadsStarted_ = false;      // at least one thread runs
   std::vector<std::thread> threads_;  // the program's thread only
 
-  // The program's thread only: the chunk it answers from, taken whole.
+  // The program's thread only: the chunk it answers from (threads may still
+  // look up names of it) and the place in it.
   std::shared_ptr<Chunk> taken_;
   std::size_t takenAt_ = 0;
   std::uint64_t answeredAhead_ = 0;
