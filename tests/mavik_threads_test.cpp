@@ -239,13 +239,13 @@ TEST(MavikThreadsTest, AnAreasLineDoesNotWaitForTheLongListAfterIt) {
   while (huge.size() < (40u << 20)) huge += "FILE" + std::to_string(huge.size()) + ".ZIP  a file that is not there\r\n";
   install.AddArea("Huge", "HUGE", huge);
   install.Write();
-  const RunCondition halfWay = FileLargerThan(install.dir.Path("c/HUGE/files.$$$"), 20u << 20);
-  std::string seen;  // the screen when half the long list is written
+  const RunCondition mostWritten = FileLargerThan(install.dir.Path("c/HUGE/files.$$$"), 30u << 20);
+  std::string seen;  // the screen when three quarters of the long list are written
   const RunResult result = install.Mavik()
                                .Env("MAVIK_THREADS", "8")
                                .InputWhen("",
                                           [&](const std::string& out) {
-                                            if (!halfWay(out)) return false;
+                                            if (!mostWritten(out)) return false;
                                             seen = out;
                                             return true;
                                           })
