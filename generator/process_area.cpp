@@ -204,7 +204,7 @@ void CompleteSyncedAreas(GeneratorRun& run) {
   }
 }
 
-// Hands the finished list to the sync thread and goes on with the next
+// Hands the finished list to the sync threads and goes on with the next
 // area; CompletePendingArea puts it in place.
 void LeaveForTheDisk(GeneratorRun& run, const AreaLine& line) {
   run.rewrite->WriteOut();

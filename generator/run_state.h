@@ -53,7 +53,7 @@ struct PendingArea {
   PendingArea() = default;
   PendingArea(PendingArea&&) = default;
   PendingArea& operator=(PendingArea&&) = default;
-  /// The sync thread may not be left working on a list that is gone.
+  /// No sync thread may be left working on a list that is gone.
   ~PendingArea() {
     if (synced.valid()) synced.wait();
   }
