@@ -13,6 +13,13 @@
 #   slow   20 areas x 1,000 entries, every stat of a path made to wait
 #          200 us (bench_slow_stat.so preloaded): MAVIK_THREADS=1 against
 #          the default
+#   split  mavik's own work shared out with nothing shared at all: four
+#          single-threaded runs at once, each on an installation of its own
+#          holding a quarter of the areas (50 x 2,500), against the floor on
+#          4 threads and mavik on the whole. Spreading one run over
+#          threads can hardly do better; what this leaves above the floor is
+#          the work mavik does besides the I/O (parsing, formatting, the
+#          index of names without regard to case)
 #   big    peak memory of one area holding a 200,000-line list
 #
 # BENCH_LARGE=1 adds 200 areas x 10,000 entries (warm only).
@@ -97,6 +104,28 @@ if can_drop_caches; then
 else
   echo "  skipped: dropping the page cache needs root and a writable /proc/sys/vm/drop_caches"
 fi
+
+# The four quarters, made once; split_runs runs mavik alone on each at once.
+quarters=()
+for k in 1 2 3 4; do quarters+=("$(make_root "quarter$k" 50 2500)"); done
+split_runs=(bash -c 'bin=$1; shift
+  for root; do (cd "$root/c/MAVIK" && MAVIK_DRIVES="C=$root/c" MAVIK_THREADS=1 "$bin/mavik" >/dev/null) & done
+  wait' split_runs "$bin" "${quarters[@]}")
+root=$work/i2500
+echo "== split: 4 single-threaded runs at once on a quarter of the areas each (median of $runs)"
+for label in floor4 "mavik$threads" split; do : >"$work/$label.times"; done
+"$bin/bench_floor" "$root" >/dev/null
+"${split_runs[@]}"  # the quarters' pages in the cache too
+for _ in $(seq "$runs"); do
+  run floor4 0 "$bin/bench_floor" "$root" 4
+  (cd "$root/c/MAVIK" && MAVIK_DRIVES="C=$root/c" run "mavik$threads" 0 "$bin/mavik")
+  run split 0 "${split_runs[@]}"
+done
+show floor4 "floor, 4 threads"
+show "mavik$threads" "mavik, MAVIK_THREADS=$threads"
+show split "mavik, 4 runs on a quarter each"
+ratio "split / floor (4)" split floor4
+ratio "mavik ($threads) / split" "mavik$threads" split
 
 # single_and_default root name [env assignments...]: mavik with MAVIK_THREADS=1
 # against the default, in turns
