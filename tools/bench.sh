@@ -111,7 +111,7 @@ for k in 1 2 3 4; do quarters+=("$(make_root "quarter$k" 50 2500)"); done
 split_runs=(bash -c 'bin=$1; shift
   for root; do (cd "$root/c/MAVIK" && MAVIK_DRIVES="C=$root/c" MAVIK_THREADS=1 "$bin/mavik" >/dev/null) & done
   wait' split_runs "$bin" "${quarters[@]}")
-root=$work/i2500
+root=$(make_root i2500 200 2500)  # made above
 echo "== split: 4 single-threaded runs at once on a quarter of the areas each (median of $runs)"
 for label in floor4 "mavik$threads" split; do : >"$work/$label.times"; done
 "$bin/bench_floor" "$root" >/dev/null
